@@ -1,0 +1,119 @@
+#pragma once
+// The game's controls as plain data: menu items, labels and windows. The core
+// changes them; the front end's widgets only mirror them (each control calls
+// its Changed hook after a change) and forward user events back.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nibbet {
+
+// An RGB colour, 0x00RRGGBB.
+using Rgb = uint32_t;
+constexpr Rgb MakeRgb(int r, int g, int b) {
+  return (static_cast<Rgb>(r) << 16) | (static_cast<Rgb>(g) << 8) | static_cast<Rgb>(b);
+}
+
+// The standard 16-colour palette, by colour number.
+constexpr Rgb QbColor(int n) {
+  constexpr Rgb table[16] = {MakeRgb(0, 0, 0),       MakeRgb(0, 0, 128),     MakeRgb(0, 128, 0),
+                             MakeRgb(0, 128, 128),   MakeRgb(128, 0, 0),     MakeRgb(128, 0, 128),
+                             MakeRgb(128, 128, 0),   MakeRgb(192, 192, 192), MakeRgb(128, 128, 128),
+                             MakeRgb(0, 0, 255),     MakeRgb(0, 255, 0),     MakeRgb(0, 255, 255),
+                             MakeRgb(255, 0, 0),     MakeRgb(255, 0, 255),   MakeRgb(255, 255, 0),
+                             MakeRgb(255, 255, 255)};
+  return table[n & 15];
+}
+
+// Something a widget mirrors. The mirror installs OnChanged; the core calls
+// Changed() after it has changed the control.
+struct Control {
+  std::function<void()> OnChanged;
+  void Changed() const {
+    if (OnChanged) OnChanged();
+  }
+};
+
+struct MenuItem : Control {
+  std::string Name;      // control name, e.g. "mnew"
+  std::string Caption;   // with & mnemonics
+  std::string Shortcut;  // "F2", "Shift+F3", "Ctrl+X" or ""
+  bool Checked = false;
+  bool Visible = true;
+  bool Enabled = true;
+  bool Separator = false;
+  std::function<void()> Click;  // the command; empty for submenus and items whose command is not built
+  std::vector<std::unique_ptr<MenuItem>> Items;  // submenu items, in order
+
+  MenuItem& Add(std::string name, std::string caption, std::string shortcut = {});
+  MenuItem* Find(const std::string& name);
+  void SetChecked(bool on) {
+    if (Checked != on) {
+      Checked = on;
+      Changed();
+    }
+  }
+  void SetCaption(const std::string& caption) {
+    if (Caption != caption) {
+      Caption = caption;
+      Changed();
+    }
+  }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct Label : Control {
+  std::string Name;
+  std::string Caption;
+  bool Visible = true;
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  Rgb ForeColor = 0;
+  Rgb BackColor = MakeRgb(192, 192, 192);
+  bool Transparent = false;
+  bool WordWrap = false;
+  bool Bold = false;
+  double FontSize = 8.25;  // points
+  std::string FontName = "Comic Sans MS";
+  TextAlign Align = TextAlign::Left;
+
+  void SetCaption(const std::string& caption) {
+    if (Caption != caption) {
+      Caption = caption;
+      Changed();
+    }
+  }
+  void SetVisible(bool on) {
+    if (Visible != on) {
+      Visible = on;
+      Changed();
+    }
+  }
+  void SetForeColor(Rgb c) {
+    if (ForeColor != c) {
+      ForeColor = c;
+      Changed();
+    }
+  }
+};
+
+// A top-level window as the core sees it.
+struct WindowState : Control {
+  std::string Caption;
+  bool Visible = false;
+  bool Minimised = false;  // reported by the front end
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+
+  void SetVisible(bool on) {
+    if (Visible != on) {
+      Visible = on;
+      Changed();
+    }
+  }
+};
+
+}  // namespace nibbet

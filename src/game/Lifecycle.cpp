@@ -1,0 +1,218 @@
+#include "game/Lifecycle.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "game/frmMain.h"
+#include "state/ProgramPaths.h"
+#include "state/ResumeNext.h"
+
+namespace nibbet {
+
+namespace {
+const std::string SettingsApp = "Nibbet3";
+const std::string SettingsSection = "Options";
+const std::string ClosingCredit = "Made with care by the Nibbet 3 team. Thanks for playing!";
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+}  // namespace
+
+void Lifecycle::BuildMenu() {
+  MenuItem& bar = f_.Menu;
+  bar.Name = "menubar";
+  auto click = [](MenuItem& item, std::function<void()> command) -> MenuItem& {
+    item.Click = std::move(command);
+    return item;
+  };
+
+  MenuItem& file = bar.Add("mfile", "&File");
+  click(file.Add("mnewgame", "&New Game"), [this] { mnewgame_Click(); });
+  click(file.Add("mnew", "&Restart Tower", "F2"), [this] { mnew_Click(); });
+  file.Add("mOpenLast", "Open &Last Saved Game", "F3");
+  file.Add("mopen", "&Open Saved Game...", "Shift+F3");
+  file.Add("mSave", "&Save Game", "F4");
+  file.Add("mSaveAs", "Save Game &As...", "Shift+F4");
+  file.Add("sep1", "-").Separator = true;
+  click(file.Add("mquit", "&Quit", "Ctrl+X"), [this] { mquit_Click(); });
+
+  MenuItem& options = bar.Add("moptions", "&Options");
+  click(options.Add("mSlide", "3d Room &Effects", "F5"), [this] { mSlide_Click(); }).Checked = true;
+  click(options.Add("mnuShowText", "Enter/Exit Room Text", "F6"), [this] { mnuShowText_Click(); }).Checked = true;
+  click(options.Add("msound", "&Sound Effects", "F7"), [this] { msound_Click(); }).Checked = true;
+  click(options.Add("mmusic", "&Music", "F8"), [this] { f_.sound.mmusic_Click(); }).Checked = true;
+  MenuItem& tunes = options.Add("mtunes", "&Tunes");
+  tunes.Visible = false;
+  for (int k = 0; k < 4; ++k) tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1));
+  tunes.Items[0]->Checked = true;
+
+  MenuItem& towers = bar.Add("mlevels", "&Towers");
+  click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
+  towers.Add("mLevEdit", "&Start Tower Editor...");
+
+  MenuItem& secret = bar.Add("RCLICK", "&Secret");
+  secret.Visible = false;
+  secret.Add("mpws", "Enter Cheat...");
+
+  MenuItem& attack = bar.Add("mnuMagic", "&Attack");
+  Abilities& a = f_.abilities;
+  click(attack.Add("mnuLasers", "&Laser 1"), [&a] { a.mnuLasers_Click(); }).Checked = true;
+  click(attack.Add("mnuBombs", "&Bomb 2"), [&a] { a.mnuBombs_Click(); });
+  click(attack.Add("mnuEsp", "&ESP 3"), [&a] { a.mnuEsp_Click(); });
+  click(attack.Add("mnuFreeze", "Time &Freeze 4"), [&a] { a.mnuFreeze_Click(); });
+  click(attack.Add("mnuLight", "L&ight 5"), [&a] { a.mnuLight_Click(); });
+
+  MenuItem& help = bar.Add("mhelp", "&Help");
+  click(help.Add("mhow", "&Help File...", "F1"), [this] { mhow_Click(); });
+}
+
+void Lifecycle::ReadOptions() {
+  for (const OptionKey& option : OptionKeys) {
+    const std::string value =
+        Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
+    MenuItem* item = f_.Item(option.Item);
+    if (!item) continue;
+    if (value == "true") item->SetChecked(true);
+    else if (value == "false") item->SetChecked(false);
+  }
+}
+
+void Lifecycle::SaveOptions() {
+  for (const OptionKey& option : OptionKeys)
+    ResumeNext([&] {
+      f_.platform.SaveSetting(SettingsApp, SettingsSection, option.Key, f_.Checked(option.Item) ? "True" : "False");
+    });
+}
+
+std::string Lifecycle::TowerPathFromCommandLine(const std::string& commandLine) {
+  if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
+    return commandLine.substr(1, commandLine.size() - 2);
+  return commandLine;
+}
+
+void Lifecycle::Form_Load(const std::string& commandLine) {
+  GameState& g = f_.g;
+  ResumeNext([&] { f_.sprites.LoadSprites(); });
+  g.Rnd.Seed(f_.platform.ClockSeed());
+  ReadOptions();
+  g.HeroW = 32;
+  g.HeroH = 32;
+  g.SlugStep = 7;
+  g.BowlStep = 15;
+  g.HeroVisible = VbTrue;
+  f_.effects.AdjustScreenSettings();
+  g.TowerFile = commandLine.empty() ? StartTowerPath(f_.ProgramFolder) : TowerPathFromCommandLine(commandLine);
+  mnew_Click();
+}
+
+void Lifecycle::ResetGame(const std::string& loadingText) {
+  GameState& g = f_.g;
+  StatusPanel& panel = f_.panel;
+  ResumeNext([&] {
+    panel.ShowTextWait(loadingText);
+    f_.platform.SetPointer(PointerShape::Busy);
+  });
+  g.SwitchState = 0;
+  g.Mecha.Alive = 0;
+  g.KeyBusy = 0;
+  g.HeroVisible = VbTrue;
+  g.EnemiesKilled = 0;
+  g.Steps = 0;
+  g.HeroPose = 0;
+  g.SavedPose = 0;
+  g.Inventory[0] = 0;
+  g.Inventory[1] = 0;
+  g.HeroFrame = 0;
+  g.HeroX = 145;
+  g.HeroY = 145;
+  g.MaxLife = 10;
+  g.MaxPower = 10;
+  g.Life = 10;
+  g.Power = 10;
+  ResumeNext([&] {
+    panel.labMagic.SetForeColor(QbColor(9));
+    f_.abilities.mnuLasers_Click();
+  });
+  f_.cheats.InfiniteLife = 0;
+  f_.cheats.InfinitePower = 0;
+  f_.abilities.FreezeActive = 0;
+  f_.abilities.FreezeCountdown = 10;
+  panel.labMagic.Changed();
+  g.CheatsUsed = 0;
+  for (PlacedBomb& bomb : g.BombList) bomb.Active = 0;
+  panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
+  panel.skey.SetCaption(std::to_string(g.Inventory[1]));
+}
+
+// The steps New Game and Restart Tower share after the tower file is known.
+void Lifecycle::StartLoadedTower() {
+  GameState& g = f_.g;
+  ResumeNext([&] { f_.towers.ReadTowerFile(g.TowerFile); });
+  g.CurRoom = static_cast<uint8_t>(g.StartRoom >= 1 && g.StartRoom <= RoomCount ? g.StartRoom : 1);
+  f_.panel.sRoom.SetCaption(std::to_string(g.CurRoom));
+  ResumeNext([&] { f_.nav.EnterRoom(); });
+  f_.platform.SetPointer(PointerShape::Normal);
+  ResumeNext([&] { f_.panel.ShowText(g.TowerTitle + " Loaded."); });
+  ResumeNext([&] { f_.panel.DrawMeters(); });
+}
+
+void Lifecycle::mnewgame_Click() {
+  ResetGame("Loading Tower...");
+  f_.g.TowerFile = StartTowerPath(f_.ProgramFolder);
+  StartLoadedTower();
+  ResumeNext([&] { f_.renderer.RefreshRoom(); });
+  ResumeNext([&] { f_.panel.ShowEnterText(); });
+}
+
+void Lifecycle::mnew_Click() {
+  ResetGame("Reloading Tower...");
+  if (f_.g.TowerFile.empty()) f_.g.TowerFile = StartTowerPath(f_.ProgramFolder);
+  StartLoadedTower();
+  if (!f_.nav.TowerLinkLoad) ResumeNext([&] { f_.renderer.RefreshRoom(); });
+  f_.nav.TowerLinkLoad = 0;
+  if (f_.Window.Visible) ResumeNext([&] { f_.panel.ShowEnterText(); });
+}
+
+void Lifecycle::mloadtow_Click() {
+  FileDialogRequest request;
+  request.Title = "Open Nibbet 3 Tower";
+  request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
+  request.InitialFolder = TowersFolder(f_.ProgramFolder);
+  const std::string chosen = f_.platform.OpenFileDialog(request);
+  if (chosen.empty()) return;
+  f_.g.TowerFile = chosen;
+  if (!ResumeNext([&] { mnew_Click(); }))
+    f_.platform.MessageBox("Nibbet 3 could not load the tower " + chosen + ". This tower may not be a Nibbet 3 tower.",
+                           MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void Lifecycle::mhow_Click() {
+  if (!f_.platform.OpenTextViewer(JoinPath(f_.ProgramFolder, "help.txt")))
+    f_.platform.MessageBox("There was an error opening Help.txt with Notepad.exe.", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void Lifecycle::ToggleCheck(const char* name) {
+  if (MenuItem* item = f_.Item(name)) item->SetChecked(!item->Checked);
+}
+
+void Lifecycle::mSlide_Click() { ToggleCheck("mSlide"); }
+void Lifecycle::mnuShowText_Click() { ToggleCheck("mnuShowText"); }
+void Lifecycle::msound_Click() { ToggleCheck("msound"); }
+
+void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
+
+void Lifecycle::mquit_Click() { Form_Unload(); }
+
+void Lifecycle::Form_Unload() {
+  SaveOptions();
+  if (f_.Checked("mmusic")) ResumeNext([&] { f_.sound.mmusic_Click(); });
+  f_.panel.ShowTextWait(AppTitle + "\r" + ClosingCredit);
+  if (f_.g.EffectsSpeed > 1) f_.panel.Wait(6);
+  ResumeNext([&] { f_.sprites.UnloadSprites(); });
+  f_.Window.SetVisible(false);
+  f_.platform.EndProgram();
+}
+
+}  // namespace nibbet

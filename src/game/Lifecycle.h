@@ -1,0 +1,57 @@
+#pragma once
+// How the game window starts, starts over, keeps its options between runs,
+// and ends; the menu bar and the commands that belong to no other area.
+
+#include <string>
+
+namespace nibbet {
+
+class frmMain;
+struct MenuItem;
+
+class Lifecycle {
+ public:
+  explicit Lifecycle(frmMain& f) : f_(f) {}
+
+  void BuildMenu();
+
+  // Start-up of the game window; commandLine is the program's arguments.
+  void Form_Load(const std::string& commandLine);
+  // A repaint of the window.
+  void Form_Paint();
+  // Closing the game window: stores the options, says goodbye, ends the program.
+  void Form_Unload();
+
+  void mnewgame_Click();   // "&New Game"
+  void mnew_Click();       // "&Restart Tower"
+  void mloadtow_Click();   // "Open Custom &Tower..."
+  void mhow_Click();       // "&Help File..."
+  void mSlide_Click();     // "3d Room &Effects"
+  void mnuShowText_Click();// "Enter/Exit Room Text"
+  void msound_Click();     // "&Sound Effects"
+  void mquit_Click();  // "&Quit"
+
+  void ReadOptions();
+  void SaveOptions();
+
+  // The tower path from the command line: the whole line, without a pair of
+  // enclosing double quotes.
+  static std::string TowerPathFromCommandLine(const std::string& commandLine);
+
+ private:
+  void ResetGame(const std::string& loadingText);
+  void StartLoadedTower();
+  void ToggleCheck(const char* item);
+
+  frmMain& f_;
+};
+
+// The four options: settings key and menu item.
+struct OptionKey {
+  const char* Key;
+  const char* Item;
+};
+inline constexpr OptionKey OptionKeys[] = {
+    {"3DEffects", "mSlide"}, {"ShowText", "mnuShowText"}, {"Sound", "msound"}, {"Music", "mmusic"}};
+
+}  // namespace nibbet

@@ -1,0 +1,61 @@
+#pragma once
+// The game window: the play field, the status panel, the menu bar and the
+// game's timers. It owns one object per area of the rules; they reach each
+// other and the shared state through it.
+
+#include <memory>
+#include <string>
+
+#include "game/Controls.h"
+#include "game/Lifecycle.h"
+#include "game/RoomNavigation.h"
+#include "game/SoundMusic.h"
+#include "gfx/Effects.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "play/Abilities.h"
+#include "enemies/Cheats.h"
+#include "platform/Platform.h"
+#include "state/Declarations.h"
+#include "state/TowerFile.h"
+
+namespace nibbet {
+
+class frmMain {
+ public:
+  frmMain(GameState& state, Platform& platform);
+  ~frmMain();
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
+
+  GameState& g;
+  Platform& platform;
+  const std::string ProgramFolder;
+
+  WindowState Window;  // caption "Nibbet 3", 320 x 374 client area
+  MenuItem Menu;       // the menu bar; top-level menus are its Items
+
+  TowerFiles towers;
+  SpriteBank sprites;
+  Renderer renderer;
+  Effects effects;
+  StatusPanel panel;
+  Abilities abilities;
+  Cheats cheats;
+  RoomNavigation nav;
+  SoundMusic sound;
+  Lifecycle lifecycle;
+
+  // The menu item with this control name (nullptr when there is none).
+  MenuItem* Item(const std::string& name) { return Menu.Find(name); }
+  // The check mark of a menu item: the live value of the four options.
+  bool Checked(const std::string& name) {
+    MenuItem* item = Item(name);
+    return item && item->Checked;
+  }
+  // Runs a menu command as a click on its item; false when no such item exists.
+  bool RunMenu(const std::string& name);
+};
+
+}  // namespace nibbet

@@ -1,0 +1,104 @@
+#include "gfx/StatusPanel.h"
+
+#include "game/frmMain.h"
+
+namespace nibbet {
+
+StatusPanel::StatusPanel(frmMain& f) : f_(f), g_(f.g) {
+  auto setup = [](Label& l, const char* name, int left, int top, int width, int height) {
+    l.Name = name;
+    l.Left = left;
+    l.Top = top;
+    l.Width = width;
+    l.Height = height;
+  };
+  setup(sbomb, "sbomb", 60, 3, 41, 21);
+  setup(skey, "skey", 60, 24, 41, 21);
+  setup(labText, "labText", 72, 0, 200, 0);
+  setup(labShadow, "labShadow", 73, 1, 200, 0);
+  setup(labMagic, "labMagic", 264, 31, 58, 21);
+  setup(sRoom, "sRoom", 196, 96, 49, 25);
+  setup(sNibbetPos, "sNibbetPos", 244, 96, 69, 25);
+  sbomb.Caption = skey.Caption = sRoom.Caption = "0";
+  sNibbetPos.Caption = "1,1";
+  for (Label* l : {&labText, &labShadow}) {
+    l->Visible = false;
+    l->Transparent = true;
+    l->WordWrap = true;
+    l->Bold = true;
+    l->FontSize = 9;
+    l->Align = TextAlign::Center;
+  }
+  labText.ForeColor = MakeRgb(255, 0, 0);
+  labShadow.ForeColor = MakeRgb(255, 255, 255);
+  labMagic.Caption = "Laser";
+  labMagic.ForeColor = MakeRgb(0, 0, 255);
+  labMagic.Bold = true;
+  labMagic.FontSize = 9.75;
+  labMagic.Align = TextAlign::Center;
+
+  timWait_ = f.platform.CreateTimer([this] { timWait_Timer(); });
+  timWait_->SetInterval(WaitTickMs);
+}
+
+StatusPanel::~StatusPanel() = default;
+
+void StatusPanel::DrawMeters() {}
+
+void StatusPanel::PlaceMessage(const std::string& text) {
+  labText.Visible = labShadow.Visible = false;
+  labText.Caption = labShadow.Caption = text;
+  labText.Visible = labShadow.Visible = true;
+  labText.Changed();
+  labShadow.Changed();
+}
+
+void StatusPanel::ShowText(const std::string& text) {
+  PlaceMessage(text);
+  TextTicks = ShowTextTicks;
+}
+
+void StatusPanel::ShowTextWait(const std::string& text) { PlaceMessage(text); }
+
+void StatusPanel::ShowTextPause(const std::string& text) {
+  PlaceMessage(text);
+  if (!text.empty()) WaitForKey();
+  HideMessage();
+}
+
+void StatusPanel::ShowEnterText() {
+  if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
+  const std::string& text = g_.Rooms[g_.CurRoom].EnterText;
+  if (!text.empty() && f_.Checked("mnuShowText")) ShowText(text);
+}
+
+void StatusPanel::ShowExitText() {
+  if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
+  const std::string& text = g_.Rooms[g_.CurRoom].ExitText;
+  if (!text.empty() && f_.Checked("mnuShowText")) ShowTextPause(text);
+}
+
+void StatusPanel::HideMessage() {
+  labText.SetVisible(false);
+  labShadow.SetVisible(false);
+}
+
+std::string StatusPanel::MessageShown() const { return labText.Visible ? labText.Caption : std::string(); }
+
+void StatusPanel::Wait(double amount) {
+  WaitLeft = static_cast<float>(amount);
+  timWait_->SetEnabled(true);
+  while (WaitLeft > 0) f_.platform.WaitForNextEvent();
+  timWait_->SetEnabled(false);
+}
+
+void StatusPanel::timWait_Timer() { WaitLeft = static_cast<float>(static_cast<double>(WaitLeft) - 0.1); }
+
+bool StatusPanel::WaitRunning() const { return timWait_->Enabled(); }
+
+void StatusPanel::WaitForKey() {
+  WaitingForKey = VbTrue;
+  while (WaitingForKey != 0) f_.platform.WaitForNextEvent();
+}
+
+}  // namespace nibbet

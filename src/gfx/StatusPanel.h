@@ -1,0 +1,60 @@
+#pragma once
+// The status panel under the play field (meters, counters, ability name,
+// message line) and the two waits the whole game paces itself with.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/Controls.h"
+#include "platform/Platform.h"
+
+namespace nibbet {
+
+class frmMain;
+struct GameState;
+
+class StatusPanel {
+ public:
+  static constexpr int WindowHeight = 374;       // client height: field, line, panel
+  static constexpr int PanelHeight = 53;
+  static constexpr int MessageCentreLine = 26;   // messages are centred on this panel line
+  // One timWait tick. Desktop timers do not deliver the 1 ms that was asked
+  // for, so a tick is 16 ms: Wait 0.1 lasts two ticks, about 32 ms.
+  static constexpr int WaitTickMs = 16;
+  static constexpr int ShowTextTicks = 50;
+
+  explicit StatusPanel(frmMain& f);
+  ~StatusPanel();
+
+  // Labels of the panel, in panel pixels.
+  Label sbomb, skey, labText, labShadow, labMagic, sRoom, sNibbetPos;
+
+  float WaitLeft = 0;        // countdown of the running Wait
+  uint8_t TextTicks = 0;     // clock ticks the current message stays
+  int16_t WaitingForKey = 0; // -1 while WaitForKey runs
+
+  void DrawMeters();
+  void ShowText(const std::string& text);
+  void ShowTextWait(const std::string& text);
+  void ShowTextPause(const std::string& text);
+  void ShowEnterText();
+  void ShowExitText();
+  void HideMessage();
+  // The message while it is shown, else "".
+  std::string MessageShown() const;
+
+  void Wait(double amount);
+  void WaitForKey();
+  void timWait_Timer();
+  bool WaitRunning() const;
+
+ private:
+  void PlaceMessage(const std::string& text);
+
+  frmMain& f_;
+  GameState& g_;
+  std::unique_ptr<Timer> timWait_;
+};
+
+}  // namespace nibbet

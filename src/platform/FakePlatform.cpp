@@ -1,0 +1,201 @@
+#include "platform/FakePlatform.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "state/ResumeNext.h"
+
+namespace nibbet {
+
+class FakePlatform::FakeTimer : public Timer {
+ public:
+  FakeTimer(FakePlatform& owner, std::function<void()> onTick) : owner_(owner), onTick_(std::move(onTick)) {
+    owner_.timers_.push_back(this);
+  }
+  ~FakeTimer() override {
+    auto& list = owner_.timers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  void SetInterval(int ms) override {
+    interval_ = ms;
+    if (enabled_) due_ = owner_.now_ + Period();
+  }
+  int Interval() const override { return interval_; }
+  void SetEnabled(bool enabled) override {
+    if (enabled && !enabled_) due_ = owner_.now_ + Period();
+    enabled_ = enabled;
+  }
+  bool Enabled() const override { return enabled_; }
+
+  // A timer is not fired again while its own handler runs.
+  bool Ready() const { return enabled_ && !running_; }
+  int64_t Due() const { return due_; }
+  int64_t Period() const { return std::max(1, interval_); }
+  void Fire() {
+    due_ += Period();
+    running_ = true;
+    struct Done {
+      FakeTimer& t;
+      ~Done() {
+        t.running_ = false;
+        if (t.due_ <= t.owner_.now_) t.due_ = t.owner_.now_ + t.Period();
+      }
+    } done{*this};
+    onTick_();
+  }
+
+ private:
+  FakePlatform& owner_;
+  std::function<void()> onTick_;
+  int interval_ = 0;
+  bool enabled_ = false;
+  bool running_ = false;
+  int64_t due_ = 0;
+};
+
+FakePlatform::FakePlatform(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+FakePlatform::~FakePlatform() = default;
+
+void FakePlatform::Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+
+void FakePlatform::At(int64_t ms, std::function<void()> event) {
+  inputs_.push_back({std::max(ms, now_), order_++, std::move(event)});
+}
+
+bool FakePlatform::Step(int64_t limit) {
+  if (!posted_.empty()) {
+    auto event = std::move(posted_.front());
+    posted_.pop_front();
+    event();
+    return true;
+  }
+  // The earliest input, then the earliest timer; an input wins a tie.
+  auto input = std::min_element(inputs_.begin(), inputs_.end(), [](const Scheduled& a, const Scheduled& b) {
+    return a.Time != b.Time ? a.Time < b.Time : a.Order < b.Order;
+  });
+  FakeTimer* timer = nullptr;
+  for (FakeTimer* t : timers_)
+    if (t->Ready() && (!timer || t->Due() < timer->Due())) timer = t;
+  const int64_t inputTime = input != inputs_.end() ? input->Time : std::numeric_limits<int64_t>::max();
+  const int64_t timerTime = timer ? timer->Due() : std::numeric_limits<int64_t>::max();
+  const int64_t next = std::min(inputTime, timerTime);
+  if (next == std::numeric_limits<int64_t>::max() || next > limit) return false;
+  now_ = std::max(now_, next);
+  if (inputTime <= timerTime) {
+    auto event = std::move(input->Event);
+    inputs_.erase(input);
+    event();
+  } else {
+    timer->Fire();
+  }
+  return true;
+}
+
+void FakePlatform::ProcessEvents() {
+  // Everything already due, without moving the clock.
+  for (int guard = 0; guard < 100000 && Step(now_); ++guard) {
+  }
+}
+
+void FakePlatform::WaitForNextEvent() {
+  const int64_t limit = inputs_.empty() ? std::max(horizon_, now_) + StarveAfterMs : std::numeric_limits<int64_t>::max();
+  if (!Step(limit)) throw Starved{"the game waits for an event that never comes"};
+}
+
+void FakePlatform::RunUntil(int64_t t) {
+  horizon_ = std::max(horizon_, t);
+  while (Step(t)) {
+  }
+  now_ = std::max(now_, t);
+}
+
+void FakePlatform::RunFor(int64_t ms) { RunUntil(now_ + ms); }
+
+std::unique_ptr<Timer> FakePlatform::CreateTimer(std::function<void()> onTick) {
+  return std::make_unique<FakeTimer>(*this, std::move(onTick));
+}
+
+void FakePlatform::Answer(std::string text) { answers_.push_back(std::move(text)); }
+
+std::string FakePlatform::TakeAnswer(bool& had) {
+  had = !answers_.empty();
+  if (!had) return {};
+  std::string a = std::move(answers_.front());
+  answers_.pop_front();
+  return a;
+}
+
+std::vector<std::string> FakePlatform::Texts(const std::string& kind) const {
+  std::vector<std::string> out;
+  for (const LogEntry& e : Log)
+    if (e.Kind == kind) out.push_back(e.Text);
+  return out;
+}
+
+MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&) {
+  bool had = false;
+  const std::string a = TakeAnswer(had);
+  MsgAnswer answer = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;  // the first button
+  if (had) {
+    if (a == "ok" && buttons == MsgButtons::Ok) answer = MsgAnswer::Ok;
+    if (a == "yes" && buttons != MsgButtons::Ok) answer = MsgAnswer::Yes;
+    if (a == "no" && buttons != MsgButtons::Ok) answer = MsgAnswer::No;
+    if (a == "cancel" && buttons == MsgButtons::YesNoCancel) answer = MsgAnswer::Cancel;
+  }
+  static const char* names[] = {"ok", "yes", "no", "cancel"};
+  Log.push_back({"msgbox", text, names[static_cast<int>(answer)], now_});
+  return answer;
+}
+
+std::string FakePlatform::InputBox(const std::string& prompt, const std::string&, const std::string& defaultText) {
+  bool had = false;
+  std::string a = TakeAnswer(had);
+  if (!had) a = defaultText;  // OK with the default text
+  Log.push_back({"input", prompt, a, now_});
+  return a;
+}
+
+std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& request) {
+  bool had = false;
+  std::string a = TakeAnswer(had);
+  if (!had || a == "cancel") a.clear();  // no answer cancels the dialog
+  Log.push_back({kind, request.Title, a, now_});
+  return a;
+}
+
+std::string FakePlatform::OpenFileDialog(const FileDialogRequest& request) { return FileDialog("open", request); }
+std::string FakePlatform::SaveFileDialog(const FileDialogRequest& request) { return FileDialog("save", request); }
+
+std::string FakePlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                                     const std::string& defaultValue) {
+  auto it = Settings.find(app + "/" + section + "/" + key);
+  return it == Settings.end() ? defaultValue : it->second;
+}
+
+void FakePlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                               const std::string& value) {
+  Settings[app + "/" + section + "/" + key] = value;
+}
+
+void FakePlatform::SetPointer(PointerShape shape) { Pointer = shape; }
+
+void FakePlatform::Beep() { Log.push_back({"beep", "", "", now_}); }
+
+void FakePlatform::PlaySoundFile(const std::string& path) { Log.push_back({"sound", path, "", now_}); }
+
+bool FakePlatform::OpenTextViewer(const std::string& path) {
+  Log.push_back({"viewer", path, ViewerStarts ? "started" : "failed", now_});
+  return ViewerStarts;
+}
+
+std::optional<Image> FakePlatform::DecodePicture(const std::string& path) {
+  return Decoder ? Decoder(path) : std::nullopt;
+}
+
+void FakePlatform::EndProgram() {
+  Ended = true;
+  throw ProgramEnded{};
+}
+
+}  // namespace nibbet

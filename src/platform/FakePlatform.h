@@ -1,0 +1,121 @@
+#pragma once
+// The platform on a virtual clock, for tests and the headless runner.
+//
+// Time moves only when the game waits for the next event (or the driver runs
+// the clock forward): it then jumps to the next due input or timer and fires
+// it. Processing the pending events never moves the clock. Dialogs take the
+// answers queued with Answer(); a dialog with no queued answer takes its
+// default. Everything shown or played is kept in Log.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace nibbet {
+
+// Thrown when the game waits for an event that can never come (only periodic
+// timers are left, far past the end of the run).
+struct Starved {
+  std::string What;
+};
+
+class FakePlatform : public Platform {
+ public:
+  explicit FakePlatform(std::string programFolder = ".");
+  ~FakePlatform() override;
+
+  // ---- driving the clock -------------------------------------------------
+  int64_t Now() const { return now_; }
+  // An event to handle at the next chance (an input that is already queued).
+  void Post(std::function<void()> event);
+  // An input that arrives at virtual time ms.
+  void At(int64_t ms, std::function<void()> event);
+  // Let time pass up to Now() + ms / up to time t, handling every input and
+  // timer that falls due. A handler that waits may run past the end.
+  void RunFor(int64_t ms);
+  void RunUntil(int64_t t);
+  // How far past the end of a run a waiting handler may go before it counts
+  // as starved (it waits for input that never comes).
+  int64_t StarveAfterMs = 10 * 60 * 1000;
+
+  // ---- dialogs -----------------------------------------------------------
+  // The answer to the next dialog: "ok", "yes", "no", "cancel" for a message
+  // box; the typed text for an input box ("" cancels); a path or "cancel"
+  // for a file dialog.
+  void Answer(std::string text);
+  std::size_t PendingAnswers() const { return answers_.size(); }
+
+  // ---- what was shown and played -----------------------------------------
+  struct LogEntry {
+    std::string Kind;  // "msgbox", "input", "open", "save", "sound", "beep", "viewer", "pointer"
+    std::string Text;  // box text or prompt, dialog title, file path, pointer shape
+    std::string Answer;
+    int64_t Time = 0;
+  };
+  std::vector<LogEntry> Log;
+  // The texts of the entries of one kind, in order.
+  std::vector<std::string> Texts(const std::string& kind) const;
+  void ClearLog() { Log.clear(); }
+
+  // ---- settings and display ----------------------------------------------
+  std::map<std::string, std::string> Settings;  // key "app/section/key"
+  int BitsPerPixel = 32;
+  int Planes = 1;
+  bool ViewerStarts = true;
+  uint64_t Seed = 0;
+  std::function<std::optional<Image>(const std::string&)> Decoder;
+  PointerShape Pointer = PointerShape::Normal;
+  bool Ended = false;
+
+  // ---- Platform ----------------------------------------------------------
+  void ProcessEvents() override;
+  void WaitForNextEvent() override;
+  std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+  MsgAnswer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+  std::string OpenFileDialog(const FileDialogRequest& request) override;
+  std::string SaveFileDialog(const FileDialogRequest& request) override;
+  std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& defaultValue) override;
+  void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+  void SetPointer(PointerShape shape) override;
+  void Beep() override;
+  void PlaySoundFile(const std::string& path) override;
+  int DisplayBitsPerPixel() override { return BitsPerPixel; }
+  int DisplayPlanes() override { return Planes; }
+  bool OpenTextViewer(const std::string& path) override;
+  std::optional<Image> DecodePicture(const std::string& path) override;
+  std::string ProgramFolder() override { return programFolder_; }
+  uint64_t ClockSeed() override { return Seed; }
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  class FakeTimer;
+  struct Scheduled {
+    int64_t Time;
+    uint64_t Order;
+    std::function<void()> Event;
+  };
+  // Handles the next thing due no later than limit; false when there is none.
+  bool Step(int64_t limit);
+  std::string TakeAnswer(bool& had);
+  std::string FileDialog(const char* kind, const FileDialogRequest& request);
+
+  std::string programFolder_;
+  int64_t now_ = 0;
+  int64_t horizon_ = 0;
+  uint64_t order_ = 0;
+  std::deque<std::function<void()>> posted_;
+  std::vector<Scheduled> inputs_;
+  std::vector<FakeTimer*> timers_;
+  std::deque<std::string> answers_;
+};
+
+}  // namespace nibbet

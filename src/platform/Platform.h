@@ -1,0 +1,107 @@
+#pragma once
+// Everything the game needs from the desktop goes through this one interface:
+// the event pump, timers, dialogs, the settings store, the pointer, the beep,
+// sounds, the display depth, the text viewer and picture decoding. The Qt
+// front end implements it for real; FakePlatform implements it on a virtual
+// clock for tests and the headless runner.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nibbet {
+
+inline const std::string AppTitle = "Nibbet 3";
+
+// A decoded picture: 0xAARRGGBB pixels, row by row from the top.
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+  uint32_t& At(int x, int y) { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+  uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+};
+
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgIcon { None, Question, Warning };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+enum class PointerShape { Normal, Busy };
+
+// A timer that fires on the event thread while enabled.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetInterval(int ms) = 0;
+  virtual int Interval() const = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+struct FileDialogRequest {
+  std::string Title;
+  std::string Filter;         // "Description (*.ext) | *.ext"
+  std::string InitialFolder;
+  std::string FileName;       // preset name
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Handle the events that are pending now, then return (never blocks).
+  virtual void ProcessEvents() = 0;
+  // Block until at least one event (input, timer, repaint) has been handled.
+  virtual void WaitForNextEvent() = 0;
+
+  // A new timer, disabled, interval 0. onTick runs on the event thread.
+  virtual std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) = 0;
+
+  // Modal boxes. A carriage return in a text breaks the line where it is shown.
+  virtual MsgAnswer MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
+                               MsgIcon icon = MsgIcon::None, const std::string& title = AppTitle) = 0;
+  // The typed text; Cancel gives "".
+  virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                               const std::string& defaultText) = 0;
+  // The chosen path; Cancel gives "".
+  virtual std::string OpenFileDialog(const FileDialogRequest& request) = 0;
+  virtual std::string SaveFileDialog(const FileDialogRequest& request) = 0;
+
+  // Per-user settings store: a text by application, section and key.
+  virtual std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) = 0;
+  // Failures are ignored.
+  virtual void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& value) = 0;
+
+  virtual void SetPointer(PointerShape shape) = 0;
+  virtual void Beep() = 0;
+
+  // Play a WAV file asynchronously; a new sound cuts off the one playing and
+  // a missing or unreadable file is silent.
+  virtual void PlaySoundFile(const std::string& path) = 0;
+
+  // The display's colour depth.
+  virtual int DisplayBitsPerPixel() = 0;
+  virtual int DisplayPlanes() = 0;
+
+  // Show a plain-text file in the desktop's text viewer; false when that
+  // could not be started.
+  virtual bool OpenTextViewer(const std::string& path) = 0;
+
+  // Decode a picture file (BMP, PNG, GIF, JPEG ...); nothing when it cannot.
+  virtual std::optional<Image> DecodePicture(const std::string& path) = 0;
+
+  // The folder that holds the program and its data folders.
+  virtual std::string ProgramFolder() = 0;
+
+  // A value taken from the clock, for seeding the random generator.
+  virtual uint64_t ClockSeed() = 0;
+
+  // End the program now. Does not return normally.
+  [[noreturn]] virtual void EndProgram() = 0;
+};
+
+}  // namespace nibbet

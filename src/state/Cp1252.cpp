@@ -1,0 +1,1 @@
+#include "state/Cp1252.h"

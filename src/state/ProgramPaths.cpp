@@ -1,0 +1,62 @@
+#include "state/ProgramPaths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace nibbet {
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+std::string ResolveCaseInsensitive(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || fs::exists(fs::path(path), ec)) return path;
+  fs::path input(path);
+  fs::path resolved = input.root_path();
+  bool matching = true;  // once a component is missing, later ones cannot be looked up
+  for (const fs::path& part : input.relative_path()) {
+    fs::path candidate = resolved / part;
+    if (matching && !fs::exists(candidate, ec)) {
+      fs::path found;
+      const std::string wanted = part.string();
+      for (fs::directory_iterator it(resolved.empty() ? fs::path(".") : resolved, ec), end; !ec && it != end;
+           it.increment(ec)) {
+        if (SameNameIgnoringCase(it->path().filename().string(), wanted)) {
+          found = resolved / it->path().filename();
+          break;
+        }
+      }
+      if (found.empty()) {
+        matching = false;
+      } else {
+        candidate = found;
+      }
+    }
+    resolved = candidate;
+  }
+  return resolved.string();
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  std::string rest = name;
+  std::replace(rest.begin(), rest.end(), '\\', '/');  // names written on the old platform
+  while (!rest.empty() && (rest.front() == '/' || rest.front() == '\\')) rest.erase(rest.begin());
+  std::string joined = folder;
+  if (joined.empty() || joined.back() != '/') joined += '/';
+  return ResolveCaseInsensitive(joined + rest);
+}
+
+std::string TowersFolder(const std::string& programFolder) { return JoinPath(programFolder, "towers") + "/"; }
+
+std::string StartTowerPath(const std::string& programFolder) {
+  return JoinPath(programFolder, "towers/start.nbt");
+}
+
+}  // namespace nibbet

@@ -1,0 +1,28 @@
+#pragma once
+// Paths under the program folder. The game names its files and folders in
+// one letter case ("towers", "PICS", "Start.NBT") but the file system may hold
+// them in another, so names are matched without regard to case.
+
+#include <string>
+
+namespace nibbet {
+
+// The path with each component that does not exist as written replaced by an
+// entry of the same name in another letter case, when its folder holds one.
+// Components that match nothing are kept as written.
+std::string ResolveCaseInsensitive(const std::string& path);
+
+// folder + "/" + name, resolved case-insensitively. A name that starts with a
+// separator does not start a new root: "/Song1.mid" stays under folder.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The start tower: program folder + "/towers/" + "start.nbt".
+std::string StartTowerPath(const std::string& programFolder);
+
+// The towers folder: program folder + "/towers/".
+std::string TowersFolder(const std::string& programFolder);
+
+// Same file or folder name in any letter case.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+
+}  // namespace nibbet
