@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "state/Declarations.h"
@@ -17,6 +18,8 @@ class Platform;
 
 constexpr int MaxSpawnMarkers = 1000;
 constexpr std::size_t EmptyTowerFileSize = 11286;
+// The longest a tower can be: every string at the longest count.
+constexpr std::size_t MaxTowerFileSize = TileMap::Size + (3 + 36 + 300 + 1) * (2 + 65535) + 2 + 100 * 6 + 4;
 
 // The bytes of a tower file for this map and record (FileVersion as given).
 std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info);
@@ -27,12 +30,28 @@ std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info);
 // how many bytes the tower took.
 bool ParseTower(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, std::size_t* used = nullptr);
 
+// Reads as much of a tower image as the bytes hold, for tools that show a
+// damaged file: fields past the end become zero or empty. Returns whether
+// every field was there.
+bool ParseTowerPrefix(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, std::size_t* used = nullptr);
+
 // Number of spawn markers (bowling balls, slugs, slug guts) in a map.
 int CountSpawnMarkers(const TileMap& map);
 
 // The play derivation: spawn markers become Floor and Actors, SwitchMap is
-// copied and ActorCount set. The caller has checked the marker count.
+// copied and ActorCount set. The caller has checked the marker count; should
+// more than MaxSpawnMarkers be there anyway, the extra ones become Floor
+// without an actor.
 void DerivePlayState(GameState& g);
+
+// The bytes of a file, at most limit of them. A folder fails with EISDIR.
+std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::size_t limit = SIZE_MAX);
+
+// Replaces the file path by bytes through a temporary file in the same
+// folder that is renamed over it, so a failure part of the way leaves the old
+// file whole and no temporary file behind. A replaced file keeps its
+// permissions.
+std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 // The game's tower reader and writer, with their messages and the fallback
 // to the start tower.

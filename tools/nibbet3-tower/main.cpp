@@ -1,2 +1,143 @@
-#include <cstdio>
-int main() { std::fputs("usage: nibbet3-tower info|export|build ...\n", stderr); return 2; }
+// nibbet3-tower: looks into tower files and turns them into text sources
+// and back. See Usage for the commands and exit codes.
+
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "state/TowerFile.h"
+#include "state/TowerText.h"
+
+namespace {
+
+using namespace nibbet;
+
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitIncomplete = 3;
+
+constexpr const char* Usage =
+    "usage: nibbet3-tower info FILE.nbt\n"
+    "       nibbet3-tower export FILE.nbt OUT.txt\n"
+    "       nibbet3-tower build SRC.txt OUT.nbt\n"
+    "\n"
+    "info    prints the tower as one JSON object, with \"playable\" and \"warnings\"\n"
+    "export  writes the tower as a text source that build turns back into the same file\n"
+    "build   compiles a text source into a tower file\n"
+    "\n"
+    "exit codes: 0 done; 1 a file could not be read or written, or a source or\n"
+    "tower is malformed; 2 wrong arguments; 3 (info) the tower file ends before\n"
+    "its last field: what it holds is printed, and it is not playable\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "nibbet3-tower: " << message << "\n";
+  return ExitFailed;
+}
+
+bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  if (const std::error_code ec = ReadFileBytes(path, bytes)) {
+    error = path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool WriteOutput(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+  if (const std::error_code ec = ReplaceFileBytes(path, bytes)) {
+    error = path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+nlohmann::json RoomJson(const TileMap& map, const RoomInfo& room, int r) {
+  std::vector<int> tiles;
+  for (int y = 1; y <= RoomSide; ++y)
+    for (int x = 1; x <= RoomSide; ++x) tiles.push_back(map(x, y, r));
+  return {{"music", room.Music},         {"enterText", room.EnterText}, {"exitText", room.ExitText},
+          {"tags", room.Tags},           {"exitTop", room.ExitTop},     {"exitLeft", room.ExitLeft},
+          {"exitRight", room.ExitRight}, {"exitBottom", room.ExitBottom}, {"tiles", tiles}};
+}
+
+int Info(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadInput(path, bytes, error)) return Fail(error);
+  TileMap map;
+  TowerInfo info;
+  std::size_t used = 0;
+  const bool complete = ParseTowerPrefix(bytes, map, info, &used);
+  const int markers = CountSpawnMarkers(map);
+  std::vector<std::string> warnings;
+  if (!complete)
+    warnings.push_back("the file ends after " + std::to_string(bytes.size()) + " bytes, before its last field");
+  const std::vector<std::string> more = TowerWarnings(map, info);
+  warnings.insert(warnings.end(), more.begin(), more.end());
+  if (complete && used < bytes.size())
+    warnings.push_back(std::to_string(bytes.size() - used) + " bytes after the end message are ignored");
+
+  nlohmann::json rooms = nlohmann::json::array();
+  for (int r = 1; r <= RoomCount; ++r) rooms.push_back(RoomJson(map, info.Rooms[r], r));
+  const nlohmann::json out = {
+      {"title", info.TowerTitle},
+      {"startRoom", info.StartRoom},
+      {"linkTop", info.LinkTop},
+      {"linkBottom", info.LinkBottom},
+      {"endMessage", info.EndMessage},
+      {"fileVersion", info.FileVersion},
+      {"newGraphics", std::vector<std::string>(info.NewGraphics.begin(), info.NewGraphics.end())},
+      {"rooms", rooms},
+      {"spawnMarkers", markers},
+      {"playable", complete && markers <= MaxSpawnMarkers},
+      {"warnings", warnings},
+  };
+  std::cout << out.dump() << "\n";
+  return complete ? ExitOk : ExitIncomplete;
+}
+
+int Export(const std::string& path, const std::string& outPath) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadInput(path, bytes, error)) return Fail(error);
+  TowerSource tower;
+  if (!TowerSourceFromFile(bytes, tower))
+    return Fail(path + ": not a whole tower file (it ends before its last field)");
+  const std::string text = PrintTowerText(tower);
+  if (!WriteOutput(outPath, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error))
+    return Fail(error);
+  return ExitOk;
+}
+
+int Build(const std::string& sourcePath, const std::string& outPath) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadInput(sourcePath, bytes, error)) return Fail(error);
+  TowerSource tower;
+  try {
+    tower = ParseTowerText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const TowerTextError& e) {
+    std::cerr << sourcePath << ":" << e.Line << ": " << e.what() << "\n";
+    return ExitFailed;
+  }
+  if (!WriteOutput(outPath, TowerSourceToFile(tower), error)) return Fail(error);
+  return ExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "info") return Info(args[1]);
+  if (args.size() == 3 && args[0] == "export") return Export(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << Usage;
+    return ExitOk;
+  }
+  std::cerr << Usage;
+  return ExitUsage;
+}
