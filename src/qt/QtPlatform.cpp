@@ -1,0 +1,193 @@
+#include "qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "qt/Pictures.h"
+#include "qt/QtText.h"
+
+namespace nibbet {
+
+namespace {
+
+class QtTimer : public Timer {
+ public:
+  explicit QtTimer(std::function<void()> onTick) {
+    // Precise: the game paces its animations by these ticks.
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(onTick));
+  }
+  void SetInterval(int ms) override {
+    interval_ = ms;
+    // An interval of 0 would fire whenever the loop is idle and spin the CPU.
+    timer_.setInterval(std::max(1, ms));
+  }
+  int Interval() const override { return interval_; }
+  void SetEnabled(bool enabled) override {
+    // Enabling a running timer must not restart its countdown.
+    if (enabled && !timer_.isActive()) timer_.start();
+    if (!enabled) timer_.stop();
+  }
+  bool Enabled() const override { return timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+  int interval_ = 0;
+};
+
+// Boxes belong to the window the player is looking at, so they are centred
+// on it and block it.
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// Labels guess rich text from a leading "<"; the game's texts are plain.
+void MakePlainText(QWidget& dialog) {
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
+// The folder and file the dialog opens with: a preset name with a folder of
+// its own wins over the initial folder.
+QString DialogStart(const FileDialogRequest& request) {
+  const QString folder = ToQt(request.InitialFolder);
+  const QString name = ToQt(request.FileName);
+  if (name.isEmpty()) return folder;
+  if (QFileInfo(name).isAbsolute() || folder.isEmpty()) return name;
+  return QDir(folder).filePath(name);
+}
+
+}  // namespace
+
+void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void QtPlatform::WaitForNextEvent() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
+std::unique_ptr<Timer> QtPlatform::CreateTimer(std::function<void()> onTick) {
+  return std::make_unique<QtTimer>(std::move(onTick));
+}
+
+MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+  QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
+  if (icon == MsgIcon::Question) qtIcon = QMessageBox::Question;
+  if (icon == MsgIcon::Warning) qtIcon = QMessageBox::Warning;
+  QMessageBox::StandardButtons qtButtons = QMessageBox::Ok;
+  MsgAnswer fallback = MsgAnswer::Ok;  // closing the box without a button
+  if (buttons == MsgButtons::YesNo) {
+    qtButtons = QMessageBox::Yes | QMessageBox::No;
+    fallback = MsgAnswer::No;
+  } else if (buttons == MsgButtons::YesNoCancel) {
+    qtButtons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    fallback = MsgAnswer::Cancel;
+  }
+  QMessageBox box(qtIcon, DialogTitle(title), DisplayText(text), qtButtons, DialogParent());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return fallback;
+  }
+}
+
+std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+  QInputDialog dialog(DialogParent());
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(DialogTitle(title));
+  dialog.setLabelText(DisplayText(prompt));
+  dialog.setTextValue(ToQt(defaultText));
+  MakePlainText(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return FromQt(dialog.textValue());
+}
+
+std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
+  return FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title), DialogStart(request),
+                                             QtFileFilter(request.Filter)));
+}
+
+std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
+  // The game's save dialogs overwrite without asking.
+  return FromQt(QFileDialog::getSaveFileName(DialogParent(), ToQt(request.Title), DialogStart(request),
+                                             QtFileFilter(request.Filter), nullptr,
+                                             QFileDialog::DontConfirmOverwrite));
+}
+
+std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                                   const std::string& defaultValue) {
+  QSettings settings(QSettings::UserScope, ToQt(app));
+  settings.beginGroup(ToQt(section));
+  const QVariant value = settings.value(ToQt(key));
+  return value.isValid() ? FromQt(value.toString()) : defaultValue;
+}
+
+void QtPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                             const std::string& value) {
+  QSettings settings(QSettings::UserScope, ToQt(app));
+  settings.beginGroup(ToQt(section));
+  settings.setValue(ToQt(key), ToQt(value));
+  settings.endGroup();
+  settings.sync();  // a failed write is ignored, as the game asks
+}
+
+void QtPlatform::SetPointer(PointerShape shape) {
+  // Qt stacks override cursors; the game only knows busy or not.
+  const bool busy = shape == PointerShape::Busy;
+  if (busy == busyPointer_) return;
+  busyPointer_ = busy;
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void QtPlatform::Beep() { QApplication::beep(); }
+
+void QtPlatform::PlaySoundFile(const std::string& path) { sound_.Play(path); }
+
+int QtPlatform::DisplayBitsPerPixel() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->depth() : 32;
+}
+
+bool QtPlatform::OpenTextViewer(const std::string& path) {
+  const QString file = ToQt(path);
+  return QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodePictureFile(path); }
+
+std::string QtPlatform::ProgramFolder() { return FromQt(QCoreApplication::applicationDirPath()); }
+
+uint64_t QtPlatform::ClockSeed() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void QtPlatform::EndProgram() {
+  // The settings are written as they are saved; nothing is left to store.
+  sound_.Close();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  // Ends at once, even from inside a nested event loop.
+  std::_Exit(0);
+}
+
+}  // namespace nibbet

@@ -1,0 +1,67 @@
+#include "qt/LabelView.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <map>
+
+#include "qt/QtText.h"
+
+namespace nibbet {
+
+namespace {
+
+QString InstalledFamily(const std::string& family) {
+  static std::map<std::string, QString> chosen;
+  auto it = chosen.find(family);
+  if (it == chosen.end()) {
+    const QString wanted = ToQt(family);
+    it = chosen.emplace(family, QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Comic Neue")).first;
+  }
+  return it->second;
+}
+
+Qt::Alignment ToAlignment(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlign::Right: return Qt::AlignRight | Qt::AlignTop;
+    case TextAlign::Left: break;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+}  // namespace
+
+QFont GameFont(const std::string& family, double points, bool bold) {
+  QFont font(InstalledFamily(family));
+  font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)));
+  font.setBold(bold);
+  return font;
+}
+
+LabelView::LabelView(Label& model, QWidget* parent) : QLabel(parent), model_(model) {
+  setTextFormat(Qt::PlainText);
+  setObjectName(ToQt(model.Name));
+  model_.OnChanged = [this] { Sync(); };
+  Sync();
+}
+
+LabelView::~LabelView() { model_.OnChanged = nullptr; }
+
+void LabelView::Sync() {
+  setText(DisplayText(model_.Caption));
+  setWordWrap(model_.WordWrap);
+  setAlignment(ToAlignment(model_.Align));
+  setFont(GameFont(model_.FontName, model_.FontSize, model_.Bold));
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, ToQtColor(model_.ForeColor));
+  colours.setColor(QPalette::Window, ToQtColor(model_.BackColor));
+  setPalette(colours);
+  setAutoFillBackground(!model_.Transparent);
+  // A label without a height of its own is as high as its wrapped text.
+  int height = model_.Height;
+  if (height <= 0) height = model_.WordWrap ? heightForWidth(model_.Width) : sizeHint().height();
+  setGeometry(model_.Left, model_.Top, model_.Width, height);
+  setVisible(model_.Visible);
+}
+
+}  // namespace nibbet

@@ -1,0 +1,45 @@
+#pragma once
+// The platform on the desktop: Qt for the event loop, timers, dialogs,
+// settings, pointer, screen and pictures; SDL_mixer for sound effects.
+// Needs a QApplication.
+
+#include "platform/Platform.h"
+#include "qt/SoundPlayer.h"
+
+namespace nibbet {
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform() = default;
+  ~QtPlatform() override = default;
+
+  void ProcessEvents() override;
+  void WaitForNextEvent() override;
+  std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+  MsgAnswer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+  std::string OpenFileDialog(const FileDialogRequest& request) override;
+  std::string SaveFileDialog(const FileDialogRequest& request) override;
+  std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& defaultValue) override;
+  void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+  void SetPointer(PointerShape shape) override;
+  void Beep() override;
+  void PlaySoundFile(const std::string& path) override;
+  int DisplayBitsPerPixel() override;
+  int DisplayPlanes() override { return 1; }
+  bool OpenTextViewer(const std::string& path) override;
+  std::optional<Image> DecodePicture(const std::string& path) override;
+  std::string ProgramFolder() override;
+  uint64_t ClockSeed() override;
+  [[noreturn]] void EndProgram() override;
+
+  SoundPlayer& Sound() { return sound_; }
+
+ private:
+  SoundPlayer sound_;
+  bool busyPointer_ = false;
+};
+
+}  // namespace nibbet

@@ -1,0 +1,40 @@
+#pragma once
+// Sound effects through SDL_mixer on one channel: a new sound cuts off the
+// one playing. The audio device is opened on the first sound, not at
+// start-up, so the window comes up without waiting for it; without a device
+// sound is simply off.
+
+#include <string>
+
+struct Mix_Chunk;
+
+namespace nibbet {
+
+class SoundPlayer {
+ public:
+  SoundPlayer() = default;
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Plays the WAV file asynchronously; a missing or unreadable file, or no
+  // audio device, is silent (and still ends the sound that was playing).
+  void Play(const std::string& path);
+  // Stops the sound and releases the device.
+  void Close();
+
+  // True while a sound plays.
+  bool Playing() const;
+  // False once opening the device has failed.
+  bool Available() const { return state_ != State::Off; }
+
+ private:
+  enum class State { Closed, Open, Off };
+  bool EnsureOpen();
+  void Halt();
+
+  State state_ = State::Closed;
+  Mix_Chunk* chunk_ = nullptr;
+};
+
+}  // namespace nibbet

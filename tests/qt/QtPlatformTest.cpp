@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "qt/QtPlatform.h"
+
+namespace nibbet {
+namespace {
+
+// Runs act on the next modal dialog once it is on screen, from inside the
+// dialog's own event loop.
+template <class Dialog>
+void WhenDialogShows(std::function<void(Dialog&)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*dialog);
+  });
+  poll->start();
+}
+
+TEST(QtPlatformTimers, TimerFiresOnTheEventLoopAndEndsTheWait) {
+  QtPlatform platform;
+  int ticks = 0;
+  auto timer = platform.CreateTimer([&] { ++ticks; });
+  timer->SetInterval(50);
+  EXPECT_EQ(timer->Interval(), 50);
+  timer->SetEnabled(true);
+  EXPECT_TRUE(timer->Enabled());
+  QElapsedTimer clock;
+  clock.start();
+  int waits = 0;
+  while (ticks == 0 && clock.elapsed() < 2000) {
+    platform.WaitForNextEvent();
+    ++waits;
+  }
+  EXPECT_EQ(ticks, 1);
+  EXPECT_GE(clock.elapsed(), 40);
+  // Waiting blocks until something happens; it does not spin.
+  EXPECT_LT(waits, 20);
+  timer->SetEnabled(false);
+  EXPECT_FALSE(timer->Enabled());
+}
+
+TEST(QtPlatformTimers, DisabledTimerStaysQuiet) {
+  QtPlatform platform;
+  int ticks = 0;
+  auto timer = platform.CreateTimer([&] { ++ticks; });
+  timer->SetInterval(1);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 30) platform.ProcessEvents();
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST(QtPlatformTimers, TimerDoesNotReenterItsOwnHandler) {
+  QtPlatform platform;
+  int depth = 0, deepest = 0, ticks = 0, otherTicks = 0;
+  auto other = platform.CreateTimer([&] { ++otherTicks; });
+  other->SetInterval(2);
+  other->SetEnabled(true);
+  std::unique_ptr<Timer> timer;
+  timer = platform.CreateTimer([&] {
+    ++ticks;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    // A handler that waits, as the game's pauses do, keeps the loop running.
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 30) platform.WaitForNextEvent();
+    --depth;
+  });
+  timer->SetInterval(1);
+  timer->SetEnabled(true);
+  QElapsedTimer clock;
+  clock.start();
+  while (ticks < 3 && clock.elapsed() < 2000) platform.WaitForNextEvent();
+  timer->SetEnabled(false);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GT(otherTicks, 3);  // other timers go on firing inside the wait
+}
+
+TEST(QtPlatformSettings, ValuesRoundTripUnderTheApplicationAndSection) {
+  QtPlatform platform;
+  EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "NoSuchKey", "fallback"), "fallback");
+  platform.SaveSetting("Nibbet3", "Options", "3DEffects", "False");
+  platform.SaveSetting("Nibbet3", "Options", "Music", "True");
+  EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "3DEffects", ""), "False");
+  EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", ""), "True");
+  EXPECT_EQ(platform.GetSetting("Nibbet3", "Other", "Music", "none"), "none");
+  platform.SaveSetting("Nibbet3", "Options", "Music", "False");
+  EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", ""), "False");
+
+  // Written to disk where the next run finds them.
+  QSettings store(QSettings::UserScope, QStringLiteral("Nibbet3"));
+  EXPECT_EQ(store.value(QStringLiteral("Options/3DEffects")).toString(), "False");
+  EXPECT_TRUE(QFileInfo::exists(store.fileName()));
+}
+
+TEST(QtPlatformPointer, BusyPointerNeverStacks) {
+  QtPlatform platform;
+  platform.SetPointer(PointerShape::Busy);
+  platform.SetPointer(PointerShape::Busy);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  platform.SetPointer(PointerShape::Normal);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  platform.SetPointer(PointerShape::Normal);  // nothing to restore
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtPlatformViewer, MissingFileIsNotOpened) {
+  QtPlatform platform;
+  QTemporaryDir dir;
+  EXPECT_FALSE(platform.OpenTextViewer(QDir(dir.path()).filePath("help.txt").toStdString()));
+  EXPECT_FALSE(platform.OpenTextViewer(dir.path().toStdString()));  // a folder is no text file
+}
+
+TEST(QtPlatformDialogs, MessageBoxShowsTextTitleIconAndGivesTheAnswer) {
+  struct Case {
+    MsgButtons buttons;
+    MsgIcon icon;
+    QMessageBox::StandardButton click;  // NoButton: the box is dismissed
+    MsgAnswer answer;
+    QMessageBox::Icon shownIcon;
+    int buttonCount;
+  };
+  const Case cases[] = {
+      {MsgButtons::Ok, MsgIcon::None, QMessageBox::Ok, MsgAnswer::Ok, QMessageBox::NoIcon, 1},
+      {MsgButtons::Ok, MsgIcon::Warning, QMessageBox::NoButton, MsgAnswer::Ok, QMessageBox::Warning, 1},
+      {MsgButtons::YesNo, MsgIcon::Question, QMessageBox::Yes, MsgAnswer::Yes, QMessageBox::Question, 2},
+      {MsgButtons::YesNo, MsgIcon::Question, QMessageBox::No, MsgAnswer::No, QMessageBox::Question, 2},
+      {MsgButtons::YesNo, MsgIcon::None, QMessageBox::NoButton, MsgAnswer::No, QMessageBox::NoIcon, 2},
+      {MsgButtons::YesNoCancel, MsgIcon::Question, QMessageBox::Yes, MsgAnswer::Yes, QMessageBox::Question, 3},
+      {MsgButtons::YesNoCancel, MsgIcon::Question, QMessageBox::No, MsgAnswer::No, QMessageBox::Question, 3},
+      {MsgButtons::YesNoCancel, MsgIcon::Question, QMessageBox::Cancel, MsgAnswer::Cancel, QMessageBox::Question, 3},
+      {MsgButtons::YesNoCancel, MsgIcon::None, QMessageBox::NoButton, MsgAnswer::Cancel, QMessageBox::NoIcon, 3},
+  };
+  QtPlatform platform;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    QString text, title;
+    QMessageBox::Icon icon{};
+    int buttonCount = 0;
+    WhenDialogShows<QMessageBox>([&](QMessageBox& box) {
+      text = box.text();
+      title = box.windowTitle();
+      icon = box.icon();
+      buttonCount = static_cast<int>(box.buttons().size());
+      if (c.click == QMessageBox::NoButton)
+        box.reject();
+      else
+        box.button(c.click)->click();
+    });
+    EXPECT_EQ(platform.MessageBox("Save the game?\rIt is not saved.", c.buttons, c.icon, ""), c.answer);
+    EXPECT_EQ(text, "Save the game?\nIt is not saved.");
+    EXPECT_EQ(title, "Nibbet 3");
+    EXPECT_EQ(icon, c.shownIcon);
+    EXPECT_EQ(buttonCount, c.buttonCount);
+  }
+}
+
+TEST(QtPlatformDialogs, InputBoxGivesTheTypedTextOrNothing) {
+  QtPlatform platform;
+  QString label, title, preset;
+  WhenDialogShows<QInputDialog>([&](QInputDialog& dialog) {
+    label = dialog.labelText();
+    title = dialog.windowTitle();
+    preset = dialog.textValue();
+    dialog.setTextValue(QStringLiteral("lifeforever"));
+    dialog.accept();
+  });
+  EXPECT_EQ(platform.InputBox("Enter the code\rcarefully", "", "none"), "lifeforever");
+  EXPECT_EQ(label, "Enter the code\ncarefully");
+  EXPECT_EQ(title, "Nibbet 3");
+  EXPECT_EQ(preset, "none");
+
+  WhenDialogShows<QInputDialog>([&](QInputDialog& dialog) {
+    title = dialog.windowTitle();
+    dialog.setTextValue(QStringLiteral("typed"));
+    dialog.reject();
+  });
+  EXPECT_EQ(platform.InputBox("Enter the code", "Cheat", "x"), "");
+  EXPECT_EQ(title, "Cheat");
+}
+
+TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
+  QtPlatform platform;
+  QTemporaryDir dir;
+  const QString tower = QDir(dir.path()).filePath("castle.nbt");
+  {
+    QFile file(tower);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  FileDialogRequest request{"Open Nibbet 3 Tower", "Nibbet 3 Towers (*.nbt) | *.nbt", dir.path().toStdString(), ""};
+
+  QString title, folder;
+  QStringList filters;
+  WhenDialogShows<QFileDialog>([&](QFileDialog& dialog) {
+    title = dialog.windowTitle();
+    folder = dialog.directory().absolutePath();
+    filters = dialog.nameFilters();
+    dialog.selectFile(tower);
+    static_cast<QDialog&>(dialog).accept();  // QFileDialog hides its override
+  });
+  EXPECT_EQ(QFileInfo(QString::fromStdString(platform.OpenFileDialog(request))), QFileInfo(tower));
+  EXPECT_EQ(title, "Open Nibbet 3 Tower");
+  EXPECT_EQ(QFileInfo(folder), QFileInfo(dir.path()));
+  EXPECT_EQ(filters, QStringList({"Nibbet 3 Towers (*.nbt)"}));
+
+  WhenDialogShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(platform.OpenFileDialog(request), "");
+
+  // A save dialog starts with the preset name; saving over a file does not ask.
+  request.Title = "Save A Nibbet 3 Game As";
+  request.FileName = "castle.nbt";
+  QStringList preset;
+  WhenDialogShows<QFileDialog>([&](QFileDialog& dialog) {
+    preset = dialog.selectedFiles();
+    static_cast<QDialog&>(dialog).accept();
+  });
+  EXPECT_EQ(QFileInfo(QString::fromStdString(platform.SaveFileDialog(request))), QFileInfo(tower));
+  ASSERT_EQ(preset.size(), 1);
+  EXPECT_EQ(QFileInfo(preset[0]), QFileInfo(tower));
+}
+
+}  // namespace
+}  // namespace nibbet
