@@ -1,12 +1,262 @@
 #include "game/HeadlessRunner.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "game/frmMain.h"
+#include "platform/FakePlatform.h"
+#include "state/ResumeNext.h"
 
 namespace nibbet {
 
-int RunHeadless(const HeadlessOptions&, std::ostream&, std::ostream& err) {
-  err << "headless runner not available\n";
-  return 1;
+namespace {
+
+struct Command {
+  int Line = 0;
+  std::string Verb;
+  std::vector<std::string> Args;
+  std::string Rest;  // the text after the verb, as written (for answer)
+};
+
+struct ScriptError {
+  int Line;
+  std::string What;
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stoll(s, &used);
+    return used == s.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+long long IntArg(const Command& c, std::size_t i) {
+  long long v = 0;
+  if (i >= c.Args.size() || !ParseInt(c.Args[i], v))
+    throw ScriptError{c.Line, "'" + c.Verb + "' needs a whole number as argument " + std::to_string(i + 1)};
+  return v;
+}
+
+std::vector<Command> ParseScript(std::istream& in) {
+  std::vector<Command> commands;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto hash = line.find('#');
+    std::string text = line.substr(0, hash);
+    std::istringstream words(text);
+    Command c;
+    c.Line = number;
+    if (!(words >> c.Verb)) continue;
+    for (std::string w; words >> w;) c.Args.push_back(w);
+    const auto start = text.find(c.Verb) + c.Verb.size();
+    c.Rest = text.substr(start);
+    c.Rest.erase(0, c.Rest.find_first_not_of(" \t"));
+    c.Rest.erase(c.Rest.find_last_not_of(" \t") + 1);
+
+    static const std::vector<std::string> verbs = {"seed", "key",    "ms",    "tick",      "answer",
+                                                   "menu", "click", "dump", "screenshot"};
+    if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
+      throw ScriptError{number, "unknown command '" + c.Verb + "'"};
+    if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
+      if (IntArg(c, 0) < 0) throw ScriptError{number, "'" + c.Verb + "' needs a number of 0 or more"};
+    } else if (c.Verb == "key") {
+      IntArg(c, 0);
+      if (c.Args.size() < 2 || (c.Args[1] != "down" && c.Args[1] != "up") ||
+          (c.Args.size() == 3 && c.Args[2] != "shift") || c.Args.size() > 3)
+        throw ScriptError{number, "usage: key CODE down|up [shift]"};
+    } else if (c.Verb == "click") {
+      if (c.Args.size() != 3) throw ScriptError{number, "usage: click BUTTON X Y"};
+      const long long button = IntArg(c, 0);
+      IntArg(c, 1);
+      IntArg(c, 2);
+      if (button != 1 && button != 2) throw ScriptError{number, "click: the button is 1 or 2"};
+    } else if (c.Verb == "menu" || c.Verb == "screenshot") {
+      if (c.Args.size() != 1) throw ScriptError{number, "usage: " + c.Verb + (c.Verb == "menu" ? " NAME" : " FILE")};
+    }
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+using Json = nlohmann::ordered_json;
+
+class Runner {
+ public:
+  Runner(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+      : options_(options), out_(out), err_(err), platform_(options.ProgramFolder) {
+    platform_.Decoder = options.DecodePicture;
+  }
+
+  int Run(const std::vector<Command>& script) {
+    // Leading seeds and answers take effect before start-up, so that the
+    // tower's own random draws and its load messages can be scripted.
+    std::size_t first = 0;
+    for (; first < script.size(); ++first) {
+      const Command& c = script[first];
+      if (c.Verb == "seed") platform_.Seed = static_cast<uint64_t>(IntArg(c, 0));
+      else if (c.Verb == "answer") platform_.Answer(AnswerText(c));
+      else break;
+    }
+    try {
+      game_ = std::make_unique<frmMain>(state_, platform_);
+      game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
+      game_->lifecycle.Form_Load(options_.CommandLine);
+      game_->Window.SetVisible(true);
+
+      int64_t t = platform_.Now();
+      for (std::size_t i = first; i < script.size(); ++i) t = Schedule(script[i], t);
+      platform_.RunUntil(t);
+    } catch (const ProgramEnded&) {
+      // Quit or close: the run is over.
+    } catch (const Starved&) {
+      err_ << "note: the script ended while the game was still waiting for input\n";
+    } catch (const ScriptError& e) {
+      err_ << options_.ScriptPath << ":" << e.Line << ": " << e.What << "\n";
+      return 1;
+    }
+    return 0;
+  }
+
+ private:
+  static std::string AnswerText(const Command& c) { return c.Rest; }
+
+  // Puts a command on the timeline at time t; returns the time after it.
+  int64_t Schedule(const Command& c, int64_t t) {
+    if (c.Verb == "ms") return t + IntArg(c, 0);
+    if (c.Verb == "tick") return t + 50 * IntArg(c, 0);
+    if (c.Verb == "answer") {
+      platform_.At(t, [this, text = AnswerText(c)] { platform_.Answer(text); });
+    } else if (c.Verb == "seed") {
+      platform_.At(t, [this, seed = IntArg(c, 0)] { state_.Rnd.Seed(static_cast<uint64_t>(seed)); }, true);
+    } else if (c.Verb == "menu") {
+      platform_.At(t, [this, c] {
+        if (!game_->Item(c.Args[0])) throw ScriptError{c.Line, "no menu command named '" + c.Args[0] + "'"};
+        game_->RunMenu(c.Args[0]);
+      });
+    } else if (c.Verb == "key") {
+      const auto code = static_cast<int16_t>(IntArg(c, 0));
+      const int16_t shift = c.Args.size() == 3 ? 1 : 0;
+      const bool down = c.Args[1] == "down";
+      platform_.At(t, [this, code, shift, down] {
+        if (down) game_->Form_KeyDown(code, shift);
+        else game_->Form_KeyUp(code, shift);
+      });
+    } else if (c.Verb == "click") {
+      platform_.At(t, [this, c] {
+        game_->Form_MouseDown(static_cast<int16_t>(IntArg(c, 0)), 0, static_cast<double>(IntArg(c, 1)),
+                              static_cast<double>(IntArg(c, 2)));
+      });
+    } else if (c.Verb == "dump") {
+      platform_.At(t, [this] { out_ << Dump().dump() << "\n" << std::flush; }, true);
+    } else if (c.Verb == "screenshot") {
+      platform_.At(t, [this, c] { Screenshot(c); }, true);
+    }
+    return t;
+  }
+
+  void Screenshot(const Command& c) {
+    Image shot = game_->ClientAreaImage();
+    if (!options_.SavePng || !options_.SavePng(shot, c.Args[0]))
+      throw ScriptError{c.Line, "could not write the screenshot " + c.Args[0]};
+  }
+
+  Json Dump() {
+    GameState& g = state_;
+    frmMain& f = *game_;
+    Json j;
+    j["CurRoom"] = g.CurRoom;
+    j["HeroX"] = g.HeroX;
+    j["HeroY"] = g.HeroY;
+    j["HeroPose"] = g.HeroPose;
+    j["HeroVisible"] = g.HeroVisible;
+    j["Life"] = g.Life;
+    j["MaxLife"] = g.MaxLife;
+    j["Power"] = g.Power;
+    j["MaxPower"] = g.MaxPower;
+    j["Bombs"] = g.Inventory[0];
+    j["Keys"] = g.Inventory[1];
+    j["SwitchState"] = g.SwitchState;
+    j["Steps"] = g.Steps;
+    j["EnemiesKilled"] = g.EnemiesKilled;
+    j["CheatsUsed"] = g.CheatsUsed;
+    j["TowerFile"] = g.TowerFile;
+    j["TowerTitle"] = g.TowerTitle;
+    j["StartRoom"] = g.StartRoom;
+    j["message"] = f.panel.MessageShown();
+    Json boxes = Json::array();
+    for (std::size_t i = logSeen_; i < platform_.Log.size(); ++i)
+      if (platform_.Log[i].Kind == "msgbox") boxes.push_back(platform_.Log[i].Text);
+    logSeen_ = platform_.Log.size();
+    j["messageBoxes"] = boxes;
+    j["sounds"] = sounds_;
+    sounds_.clear();
+    Json options = Json::object();
+    for (const OptionKey& o : OptionKeys) options[o.Item] = f.Checked(o.Item);
+    j["options"] = options;
+    Json room = Json::array();
+    Json tags = 0;
+    Json exits = Json::object();
+    if (g.CurRoom >= 1 && g.CurRoom <= RoomCount) {
+      for (int y = 1; y <= RoomSide; ++y)
+        for (int x = 1; x <= RoomSide; ++x) room.push_back(g.RoomMap(x, y, g.CurRoom));
+      const RoomInfo& r = g.Rooms[g.CurRoom];
+      tags = r.Tags;
+      exits = {{"top", r.ExitTop}, {"left", r.ExitLeft}, {"right", r.ExitRight}, {"bottom", r.ExitBottom}};
+    }
+    j["room"] = room;
+    j["tags"] = tags;
+    j["exits"] = exits;
+    Json actors = Json::array();
+    for (int i = 1; i <= g.ActorCount && i <= 1000; ++i) {
+      const Actor& a = g.Actors[i];
+      actors.push_back({{"index", i}, {"Kind", a.Kind}, {"X", a.X}, {"Y", a.Y}, {"Room", a.Room}, {"Alive", a.Alive}});
+    }
+    j["actors"] = actors;
+    Json bombs = Json::array();
+    for (int k = 0; k <= 100; ++k) {
+      const PlacedBomb& b = g.BombList[k];
+      if (b.Active)
+        bombs.push_back({{"slot", k}, {"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"Fuse", b.Fuse}});
+    }
+    j["bombs"] = bombs;
+    j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
+                  {"Frame", g.Mecha.Frame}};
+    return j;
+  }
+
+  const HeadlessOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  FakePlatform platform_;
+  GameState state_;
+  std::unique_ptr<frmMain> game_;
+  std::vector<int> sounds_;
+  std::size_t logSeen_ = 0;
+};
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  std::ifstream in(options.ScriptPath);
+  if (!in) {
+    err << "cannot read the script " << options.ScriptPath << "\n";
+    return 1;
+  }
+  std::vector<Command> script;
+  try {
+    script = ParseScript(in);
+  } catch (const ScriptError& e) {
+    err << options.ScriptPath << ":" << e.Line << ": " << e.What << "\n";
+    return 1;
+  }
+  return Runner(options, out, err).Run(script);
 }
 
 }  // namespace nibbet

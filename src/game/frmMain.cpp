@@ -32,4 +32,23 @@ bool frmMain::RunMenu(const std::string& name) {
   return true;
 }
 
+void frmMain::Form_KeyDown(int16_t, int16_t) {}
+
+void frmMain::Form_KeyUp(int16_t, int16_t) {}
+
+void frmMain::Form_MouseDown(int16_t, int16_t, double, double) {}
+
+Image frmMain::ClientAreaImage() {
+  Image shot;
+  shot.Width = Window.ClientWidth;
+  shot.Height = Window.ClientHeight;
+  shot.Pixels.assign(static_cast<std::size_t>(shot.Width) * shot.Height, 0xFF000000u);
+  const uint32_t white = 0xFFFFFFFFu;
+  const uint32_t grey = 0xFF000000u | MakeRgb(192, 192, 192);
+  for (int y = FieldSize; y < shot.Height; ++y)
+    for (int x = 0; x < shot.Width; ++x)
+      shot.At(x, y) = (y == FieldSize || x == 0) ? white : grey;
+  return shot;
+}
+
 }  // namespace nibbet

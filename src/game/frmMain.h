@@ -56,6 +56,15 @@ class frmMain {
   }
   // Runs a menu command as a click on its item; false when no such item exists.
   bool RunMenu(const std::string& name);
+
+  // Input from the window: keys with their virtual-key codes and modifier
+  // mask, mouse buttons (1 left, 2 right) at play-field pixels.
+  void Form_KeyDown(int16_t keyCode, int16_t shift);
+  void Form_KeyUp(int16_t keyCode, int16_t shift);
+  void Form_MouseDown(int16_t button, int16_t shift, double x, double y);
+
+  // The client area as the player sees it: play field and status panel.
+  Image ClientAreaImage();
 };
 
 }  // namespace nibbet

@@ -59,11 +59,15 @@ FakePlatform::~FakePlatform() = default;
 
 void FakePlatform::Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
 
-void FakePlatform::At(int64_t ms, std::function<void()> event) {
-  inputs_.push_back({std::max(ms, now_), order_++, std::move(event)});
+void FakePlatform::At(int64_t ms, std::function<void()> event, bool topLevelOnly) {
+  inputs_.push_back({std::max(ms, now_), order_++, std::move(event), topLevelOnly});
 }
 
-bool FakePlatform::Step(int64_t limit) {
+bool FakePlatform::HasNestedInputs() const {
+  return std::any_of(inputs_.begin(), inputs_.end(), [](const Scheduled& s) { return !s.TopLevelOnly; });
+}
+
+bool FakePlatform::Step(int64_t limit, bool nested) {
   if (!posted_.empty()) {
     auto event = std::move(posted_.front());
     posted_.pop_front();
@@ -71,9 +75,12 @@ bool FakePlatform::Step(int64_t limit) {
     return true;
   }
   // The earliest input, then the earliest timer; an input wins a tie.
-  auto input = std::min_element(inputs_.begin(), inputs_.end(), [](const Scheduled& a, const Scheduled& b) {
-    return a.Time != b.Time ? a.Time < b.Time : a.Order < b.Order;
-  });
+  auto input = inputs_.end();
+  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
+    if (nested && it->TopLevelOnly) continue;
+    if (input == inputs_.end() || it->Time < input->Time || (it->Time == input->Time && it->Order < input->Order))
+      input = it;
+  }
   FakeTimer* timer = nullptr;
   for (FakeTimer* t : timers_)
     if (t->Ready() && (!timer || t->Due() < timer->Due())) timer = t;
@@ -83,6 +90,7 @@ bool FakePlatform::Step(int64_t limit) {
   if (next == std::numeric_limits<int64_t>::max() || next > limit) return false;
   now_ = std::max(now_, next);
   if (inputTime <= timerTime) {
+    horizon_ = std::max(horizon_, now_);  // input came: the run goes on at least to here
     auto event = std::move(input->Event);
     inputs_.erase(input);
     event();
@@ -93,19 +101,36 @@ bool FakePlatform::Step(int64_t limit) {
 }
 
 void FakePlatform::ProcessEvents() {
-  // Everything already due, without moving the clock.
-  for (int guard = 0; guard < 100000 && Step(now_); ++guard) {
+  // The posted events and the timers already due; the clock stands still, so
+  // no scheduled input arrives here.
+  for (int guard = 0; guard < 100000; ++guard) {
+    if (!posted_.empty()) {
+      auto event = std::move(posted_.front());
+      posted_.pop_front();
+      event();
+      continue;
+    }
+    FakeTimer* due = nullptr;
+    for (FakeTimer* t : timers_)
+      if (t->Ready() && t->Due() <= now_ && (!due || t->Due() < due->Due())) due = t;
+    if (!due) return;
+    due->Fire();
   }
 }
 
 void FakePlatform::WaitForNextEvent() {
-  const int64_t limit = inputs_.empty() ? std::max(horizon_, now_) + StarveAfterMs : std::numeric_limits<int64_t>::max();
-  if (!Step(limit)) throw Starved{"the game waits for an event that never comes"};
+  const int64_t limit = HasNestedInputs() ? std::numeric_limits<int64_t>::max() : horizon_ + StarveAfterMs;
+  ++nesting_;
+  struct Leave {
+    int& n;
+    ~Leave() { --n; }
+  } leave{nesting_};
+  if (!Step(limit, true)) throw Starved{"the game waits for an event that never comes"};
 }
 
 void FakePlatform::RunUntil(int64_t t) {
   horizon_ = std::max(horizon_, t);
-  while (Step(t)) {
+  while (Step(t, nesting_ > 0)) {
   }
   now_ = std::max(now_, t);
 }

@@ -34,8 +34,11 @@ class FakePlatform : public Platform {
   int64_t Now() const { return now_; }
   // An event to handle at the next chance (an input that is already queued).
   void Post(std::function<void()> event);
-  // An input that arrives at virtual time ms.
-  void At(int64_t ms, std::function<void()> event);
+  // An input that arrives at virtual time ms. Inputs are delivered only while
+  // the clock moves (never by ProcessEvents), in time order, ties in the
+  // order they were given. A topLevelOnly input waits until no handler is
+  // running (a look at the state should not land in the middle of a move).
+  void At(int64_t ms, std::function<void()> event, bool topLevelOnly = false);
   // Let time pass up to Now() + ms / up to time t, handling every input and
   // timer that falls due. A handler that waits may run past the end.
   void RunFor(int64_t ms);
@@ -102,15 +105,18 @@ class FakePlatform : public Platform {
     int64_t Time;
     uint64_t Order;
     std::function<void()> Event;
+    bool TopLevelOnly;
   };
   // Handles the next thing due no later than limit; false when there is none.
-  bool Step(int64_t limit);
+  bool Step(int64_t limit, bool nested);
+  bool HasNestedInputs() const;
   std::string TakeAnswer(bool& had);
   std::string FileDialog(const char* kind, const FileDialogRequest& request);
 
   std::string programFolder_;
   int64_t now_ = 0;
   int64_t horizon_ = 0;
+  int nesting_ = 0;  // WaitForNextEvent calls in progress
   uint64_t order_ = 0;
   std::deque<std::function<void()>> posted_;
   std::vector<Scheduled> inputs_;

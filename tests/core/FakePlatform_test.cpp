@@ -1,0 +1,137 @@
+#include "platform/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include "state/ResumeNext.h"
+
+namespace nibbet {
+namespace {
+
+TEST(FakeClock, ProcessingPendingEventsNeverMovesTheClock) {
+  FakePlatform p;
+  int ticks = 0, inputs = 0, posted = 0;
+  auto timer = p.CreateTimer([&] { ++ticks; });
+  timer->SetInterval(50);
+  timer->SetEnabled(true);
+  p.At(0, [&] { ++inputs; });
+  p.Post([&] { ++posted; });
+  p.ProcessEvents();
+  EXPECT_EQ(p.Now(), 0);
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(inputs, 0);  // scheduled inputs arrive only while time passes
+  EXPECT_EQ(ticks, 0);
+
+  p.RunFor(0);
+  EXPECT_EQ(inputs, 1);
+  p.WaitForNextEvent();
+  EXPECT_EQ(p.Now(), 50);
+  EXPECT_EQ(ticks, 1);
+  p.RunFor(120);
+  EXPECT_EQ(p.Now(), 170);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST(FakeClock, InputsComeInTimeOrderAndWinTiesAgainstTimers) {
+  FakePlatform p;
+  std::string order;
+  auto timer = p.CreateTimer([&] { order += 'T'; });
+  timer->SetInterval(10);
+  timer->SetEnabled(true);
+  p.At(20, [&] { order += 'b'; });
+  p.At(10, [&] { order += 'a'; });
+  p.At(20, [&] { order += 'c'; });
+  p.RunFor(25);
+  EXPECT_EQ(order, "aTbcT");
+}
+
+TEST(FakeClock, ATimerDoesNotFireInsideItsOwnHandler) {
+  FakePlatform p;
+  int depth = 0, maxDepth = 0, ticks = 0;
+  std::unique_ptr<Timer> waitTimer = p.CreateTimer([] {});
+  waitTimer->SetInterval(16);
+  auto timer = p.CreateTimer([&] {
+    ++ticks;
+    maxDepth = std::max(maxDepth, ++depth);
+    if (ticks == 1) {  // the first tick waits for a while, as an animation does
+      waitTimer->SetEnabled(true);
+      for (int i = 0; i < 10; ++i) p.WaitForNextEvent();
+      waitTimer->SetEnabled(false);
+    }
+    --depth;
+  });
+  timer->SetInterval(50);
+  timer->SetEnabled(true);
+  p.RunFor(400);
+  EXPECT_EQ(maxDepth, 1);
+  EXPECT_GT(ticks, 3);
+}
+
+TEST(FakeClock, TopLevelInputsWaitUntilNoHandlerRuns) {
+  FakePlatform p;
+  std::string order;
+  auto tick = p.CreateTimer([] {});
+  tick->SetInterval(16);
+  p.At(0, [&] {
+    order += "<";
+    tick->SetEnabled(true);
+    for (int i = 0; i < 5; ++i) p.WaitForNextEvent();  // lets the nested input in, not the look
+    tick->SetEnabled(false);
+    order += ">";
+  });
+  p.At(10, [&] { order += "look"; }, true);
+  p.At(20, [&] { order += "key"; });
+  p.RunFor(200);
+  EXPECT_EQ(order, "<key>look");
+}
+
+TEST(FakeClock, WaitingForInputThatNeverComesIsReported) {
+  FakePlatform p;
+  auto timer = p.CreateTimer([] {});
+  timer->SetInterval(50);
+  timer->SetEnabled(true);
+  p.StarveAfterMs = 1000;
+  bool done = false;
+  p.Post([&] {
+    while (!done) p.WaitForNextEvent();
+  });
+  EXPECT_THROW(p.RunFor(10), Starved);
+  FakePlatform idle;
+  EXPECT_THROW(idle.WaitForNextEvent(), Starved);
+}
+
+TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
+  FakePlatform p;
+  EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNo, MsgIcon::Question, AppTitle), MsgAnswer::Yes);
+  EXPECT_EQ(p.MessageBox("m", MsgButtons::Ok, MsgIcon::None, AppTitle), MsgAnswer::Ok);
+  EXPECT_EQ(p.InputBox("p", "t", "dflt"), "dflt");
+  EXPECT_EQ(p.OpenFileDialog({"Open", "", "", ""}), "");
+
+  p.Answer("no");
+  p.Answer("cancel");
+  p.Answer("typed");
+  p.Answer("");
+  p.Answer("/tmp/x.nbt");
+  EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNo, MsgIcon::Question, AppTitle), MsgAnswer::No);
+  EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNoCancel, MsgIcon::Question, AppTitle), MsgAnswer::Cancel);
+  EXPECT_EQ(p.InputBox("p", "t", "dflt"), "typed");
+  EXPECT_EQ(p.InputBox("p", "t", "dflt"), "");
+  EXPECT_EQ(p.SaveFileDialog({"Save", "", "", ""}), "/tmp/x.nbt");
+  EXPECT_EQ(p.Texts("msgbox"), (std::vector<std::string>{"q", "m", "q", "q"}));
+  EXPECT_EQ(p.Log[0].Answer, "yes");
+}
+
+TEST(FakeProgram, EndProgramUnwindsThroughResumeNext) {
+  FakePlatform p;
+  bool after = false;
+  EXPECT_THROW(ResumeNext([&] {
+                 p.EndProgram();
+                 after = true;
+               }),
+               ProgramEnded);
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(p.Ended);
+  EXPECT_FALSE(ResumeNext([] { throw std::out_of_range("x"); }));
+}
+
+}  // namespace
+}  // namespace nibbet

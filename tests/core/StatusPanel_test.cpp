@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace nibbet::test {
+namespace {
+
+TEST(Wait, LastsWholeTicksOfTheWaitTimer) {
+  // 0.1 in single precision is a little above 0.1, so Wait 0.1 takes two ticks.
+  struct Case {
+    double amount;
+    int ticks;
+  } cases[] = {{0, 0}, {0.1, 2}, {0.2, 3}, {0.25, 3}};
+  for (const Case& c : cases) {
+    GameFixture f;
+    const int64_t before = f.Platform.Now();
+    f.Game->panel.Wait(c.amount);
+    EXPECT_EQ(f.Platform.Now() - before, c.ticks * StatusPanel::WaitTickMs) << c.amount;
+    EXPECT_FALSE(f.Game->panel.WaitRunning());
+  }
+}
+
+TEST(Wait, WaitForKeyRunsUntilTheFlagIsCleared) {
+  GameFixture f;
+  f.Platform.At(500, [&] { f.Game->panel.WaitingForKey = 0; });
+  auto tick = f.Platform.CreateTimer([] {});
+  tick->SetInterval(50);
+  tick->SetEnabled(true);
+  f.Game->panel.WaitForKey();
+  EXPECT_EQ(f.Platform.Now(), 500);
+}
+
+TEST(Messages, PauseWithAnEmptyTextShowsNothingAndDoesNotWait) {
+  GameFixture f;
+  f.Game->panel.ShowTextPause("");
+  EXPECT_FALSE(f.Game->panel.labText.Visible);
+  EXPECT_FALSE(f.Game->panel.labShadow.Visible);
+  EXPECT_EQ(f.Platform.Now(), 0);
+}
+
+TEST(Messages, TimedAndHeldTexts) {
+  GameFixture f;
+  StatusPanel& p = f.Game->panel;
+  p.TextTicks = 7;
+  p.ShowTextWait("Loading Tower...");
+  EXPECT_EQ(p.MessageShown(), "Loading Tower...");
+  EXPECT_EQ(p.TextTicks, 7);
+  EXPECT_EQ(p.labShadow.Caption, "Loading Tower...");
+  p.ShowText("Hello");
+  EXPECT_EQ(p.TextTicks, 50);
+  EXPECT_TRUE(p.labShadow.Visible);
+  p.HideMessage();
+  EXPECT_EQ(p.MessageShown(), "");
+}
+
+TEST(Messages, RoomTextsFollowTheOption) {
+  GameFixture f;
+  f.Start();
+  f.State.Rooms[1].EnterText = "Welcome in.";
+  f.Game->panel.ShowEnterText();
+  EXPECT_EQ(f.Game->panel.MessageShown(), "Welcome in.");
+  f.Game->panel.HideMessage();
+  f.Game->RunMenu("mnuShowText");
+  f.Game->panel.ShowEnterText();
+  f.State.Rooms[1].ExitText = "Bye.";
+  f.Game->panel.ShowExitText();  // would wait for a key if it were shown
+  EXPECT_EQ(f.Game->panel.MessageShown(), "");
+}
+
+}  // namespace
+}  // namespace nibbet::test

@@ -1,0 +1,64 @@
+#pragma once
+// Shared fixtures: a throw-away program folder with towers in it, and a game
+// window on the fake platform.
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "game/frmMain.h"
+#include "platform/FakePlatform.h"
+#include "state/TowerFile.h"
+
+namespace nibbet::test {
+
+// A program folder under the system's temp folder, removed afterwards.
+struct TempProgramFolder {
+  std::filesystem::path Path;
+  TempProgramFolder() {
+    static std::atomic<int> counter{0};
+    Path = std::filesystem::temp_directory_path() /
+           ("nibbet3-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(Path / "towers");
+  }
+  ~TempProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+  std::string operator/(const std::string& rel) const { return (Path / rel).string(); }
+};
+
+// A tower with a title and a start room; everything else empty.
+inline void WriteTower(const std::string& path, const std::string& title, int16_t startRoom = 1,
+                       const TileMap& map = {}) {
+  TowerInfo info;
+  info.TowerTitle = title;
+  info.StartRoom = startRoom;
+  info.FileVersion = 3;
+  const auto bytes = SerializeTower(map, info);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The game window on a fake platform, in a program folder with a start tower.
+struct GameFixture {
+  TempProgramFolder Folder;
+  FakePlatform Platform;
+  GameState State;
+  std::unique_ptr<frmMain> Game;
+
+  explicit GameFixture(const std::string& startTitle = "Start Tower") : Platform(Folder.Path.string()) {
+    WriteTower(Folder / "towers/start.nbt", startTitle);
+    Game = std::make_unique<frmMain>(State, Platform);
+  }
+  // Start-up as the program does it, with the window shown afterwards.
+  void Start(const std::string& commandLine = "") {
+    Game->lifecycle.Form_Load(commandLine);
+    Game->Window.SetVisible(true);
+  }
+};
+
+}  // namespace nibbet::test
