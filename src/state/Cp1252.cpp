@@ -1,5 +1,6 @@
 #include "state/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -88,9 +89,12 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) AppendUtf8(out, CodePointOf(static_cast<uint8_t>(ch)));
+  // Most text is plain ASCII, which is the same in both.
+  const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+  std::string out(bytes.begin(), high);
+  if (high == bytes.end()) return out;
+  out.reserve(bytes.size() * 2);
+  for (auto it = high; it != bytes.end(); ++it) AppendUtf8(out, CodePointOf(static_cast<uint8_t>(*it)));
   return out;
 }
 

@@ -85,9 +85,10 @@ class Reader {
   bool complete_ = true;
 };
 
+// Sets every member, so nothing of an earlier tower is left behind.
 void ReadFields(Reader& in, TileMap& map, TowerInfo& info) {
   auto cells = in.Take(TileMap::Size);
-  std::copy(cells.begin(), cells.end(), map.Bytes.begin());
+  std::fill(std::copy(cells.begin(), cells.end(), map.Bytes.begin()), map.Bytes.end(), 0);
   info.LinkTop = in.String();
   info.LinkBottom = in.String();
   info.TowerTitle = in.String();
@@ -205,8 +206,6 @@ std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info) {
 
 bool ParseTowerPrefix(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, std::size_t* used) {
   Reader in(bytes);
-  map = TileMap{};
-  info = TowerInfo{};
   ReadFields(in, map, info);
   if (used) *used = in.Used();
   return in.Complete();
@@ -228,42 +227,43 @@ int CountSpawnMarkers(const TileMap& map) {
 
 void DerivePlayState(GameState& g) {
   int n = 0;
-  for (int r = 1; r <= RoomCount; ++r) {
-    for (int y = 1; y <= RoomSide; ++y) {
-      for (int x = 1; x <= RoomSide; ++x) {
-        uint8_t& cell = g.RoomMap(x, y, r);
-        if (!IsSpawnMarker(cell)) continue;
-        const uint8_t code = cell;
-        cell = Tile::Floor;
-        if (n == MaxSpawnMarkers) continue;
-        Actor& a = g.Actors[++n];
-        a.X = CellSize * (x - 1);
-        a.W = CellSize;
-        a.H = CellSize;
-        a.Room = static_cast<uint8_t>(r);
-        if (code == Tile::BowlingBallStart) {
-          a.Y = CellSize * y - 48;
-          a.Strength = 1;
-          a.Alive = VbTrue;
-          a.Frame = static_cast<int16_t>(g.Rnd.Below(3));
-          a.Step = 15;
-          a.Kind = KindBowlingBall;
-        } else {
-          const bool guts = code == Tile::SlugGuts;
-          a.Y = CellSize * y - 40;
-          a.Strength = guts ? 0 : 1;
-          a.Alive = guts ? VbFalse : VbTrue;
-          a.SlugFrame = 1;
-          // 1 right, 3 left, 4 up, 5 down; 2 is no direction and is drawn again.
-          int dir = 0;
-          do {
-            dir = static_cast<int>(5 * g.Rnd.Rnd() + 1);
-          } while (dir == 2);
-          a.Dir = static_cast<int16_t>(dir);
-          a.Kind = KindSlug;
-          if (guts) ++g.EnemiesKilled;
-        }
-      }
+  // The map's storage order is the visiting order: room, then row, then
+  // column.
+  for (std::size_t i = 0; i < TileMap::Size; ++i) {
+    uint8_t& cell = g.RoomMap.Bytes[i];
+    if (!IsSpawnMarker(cell)) continue;
+    const uint8_t code = cell;
+    cell = Tile::Floor;
+    if (n == MaxSpawnMarkers) continue;
+    const int x = static_cast<int>(i % RoomSide) + 1;
+    const int y = static_cast<int>(i / RoomSide % RoomSide) + 1;
+    const int r = static_cast<int>(i / (RoomSide * RoomSide)) + 1;
+    Actor& a = g.Actors[++n];
+    a.X = CellSize * (x - 1);
+    a.W = CellSize;
+    a.H = CellSize;
+    a.Room = static_cast<uint8_t>(r);
+    if (code == Tile::BowlingBallStart) {
+      a.Y = CellSize * y - 48;
+      a.Strength = 1;
+      a.Alive = VbTrue;
+      a.Frame = static_cast<int16_t>(g.Rnd.Below(3));
+      a.Step = 15;
+      a.Kind = KindBowlingBall;
+    } else {
+      const bool guts = code == Tile::SlugGuts;
+      a.Y = CellSize * y - 40;
+      a.Strength = guts ? 0 : 1;
+      a.Alive = guts ? VbFalse : VbTrue;
+      a.SlugFrame = 1;
+      // 1 right, 3 left, 4 up, 5 down; 2 is no direction and is drawn again.
+      int dir = 0;
+      do {
+        dir = static_cast<int>(5 * g.Rnd.Rnd() + 1);
+      } while (dir == 2);
+      a.Dir = static_cast<int16_t>(dir);
+      a.Kind = KindSlug;
+      if (guts) ++g.EnemiesKilled;
     }
   }
   g.SwitchMap = g.RoomMap;
@@ -276,18 +276,21 @@ std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return LastError();
   if (S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  out.clear();
-  if (S_ISREG(info.st_mode)) out.reserve(std::min(limit, static_cast<std::size_t>(info.st_size)));
-  uint8_t chunk[65536];
-  while (out.size() < limit) {
-    const ssize_t n = ::read(file.fd, chunk, std::min(sizeof chunk, limit - out.size()));
+  // One more byte than the size tells, to see a file that grew at once.
+  const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+  std::size_t got = 0;
+  out.resize(std::min(limit, expected));
+  while (got < limit) {
+    if (got == out.size()) out.resize(std::min(limit, std::max<std::size_t>(got * 2, 65536)));
+    const ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError();
     }
     if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
+    got += static_cast<std::size_t>(n);
   }
+  out.resize(got);
   return {};
 }
 
@@ -326,7 +329,12 @@ std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_
 }
 
 void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
-  const std::string start = StartTowerPath(platform_.ProgramFolder());
+  // Looked up on the disk only when a failure needs it.
+  std::string start;
+  const auto startPath = [&]() -> const std::string& {
+    if (start.empty()) start = StartTowerPath(platform_.ProgramFolder());
+    return start;
+  };
   const auto show = [&](const std::string& text) { platform_.MessageBox(text, MsgButtons::Ok, MsgIcon::None); };
   // Once per call: a failure that follows another is not reported again, and
   // the load always goes on with the next step.
@@ -347,9 +355,9 @@ void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
   step([&] {
     auto loaded = std::make_unique<LoadedTower>();
     Outcome outcome = LoadTower(path, rawForEditor, *loaded);
-    if (outcome == Outcome::CannotOpen && !SamePath(path, start)) {
-      show("The Tower " + path + " was not found! \rNibbet 3 will load " + start + " instead.");
-      path = start;
+    if (outcome == Outcome::CannotOpen && !SamePath(path, startPath())) {
+      show("The Tower " + path + " was not found! \rNibbet 3 will load " + startPath() + " instead.");
+      path = startPath();
       outcome = LoadTower(path, rawForEditor, *loaded);
     }
     // A truncated file, or one whose string count runs past its end, is a
@@ -357,8 +365,8 @@ void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
     // is played instead of a half-read one.
     if (outcome == Outcome::Invalid) {
       show("The Tower " + path + " is not a valid Nibbet 3 Tower! It may be damaged or corrupt.\rNibbet 3 will load " +
-           start + " instead.");
-      path = start;
+           startPath() + " instead.");
+      path = startPath();
       outcome = LoadTower(path, rawForEditor, *loaded);
     }
     if (outcome != Outcome::Loaded) {

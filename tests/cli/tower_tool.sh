@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The tower tool end to end: info, export, build and their failures.
+# Usage: tower_tool.sh GAME_DIR SOURCE_DIR
+set -euo pipefail
+game=$1
+tool=$game/nibbet3-tower
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+passed=0
+failures=0
+check() {  # check NAME COMMAND...: counts a failure instead of stopping
+  if "${@:2}"; then
+    echo "ok   $1"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $1"
+    failures=$((failures + 1))
+  fi
+}
+
+# info on the start tower is one JSON object with 100 rooms of 100 tiles.
+"$tool" info "$game/towers/start.nbt" >"$work/info.json"
+check "info prints JSON with 100 rooms" python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert len(d["rooms"]) == 100 and all(len(r["tiles"]) == 100 for r in d["rooms"])
+assert len(d["newGraphics"]) == 36
+assert d["playable"] is True and d["warnings"] == [], d["warnings"]
+' <"$work/info.json"
+
+# export then build gives the start tower back byte for byte.
+"$tool" export "$game/towers/start.nbt" "$work/start.txt"
+"$tool" build "$work/start.txt" "$work/start.nbt"
+check "export then build is byte-identical" cmp "$game/towers/start.nbt" "$work/start.nbt"
+
+# The same for a tower with odd bytes everywhere, codes above 36 and bytes
+# after the end message.
+python3 - "$work/odd.nbt" <<'EOF'
+import struct, sys
+def counted(b):
+    return struct.pack("<H", len(b)) + b
+out = bytes((i * 13) % 256 for i in range(10000))
+out += counted(bytes(range(256))) + counted(b'"\\\r\n\t') + counted(b"\x81\x8d\x8f\x90\x9d\x80\xff")
+out += struct.pack("<h", -1)
+out += b"".join(counted(b"pic%d.bmp" % i if i % 7 == 0 else b"") for i in range(36))
+for r in range(1, 101):
+    out += counted(b"song" if r == 5 else b"") + counted(b"Hello \x93room\x94 %d" % r) + counted(b"")
+    out += struct.pack("<h", -r) + bytes([r, 255, 101 + r % 7, 0])
+out += struct.pack("<i", 2) + counted(b"fin") + bytes(range(200))
+open(sys.argv[1], "wb").write(out)
+EOF
+"$tool" export "$work/odd.nbt" "$work/odd.txt"
+"$tool" build "$work/odd.txt" "$work/odd2.nbt"
+check "odd tower survives export and build" cmp "$work/odd.nbt" "$work/odd2.nbt"
+check "exits above 107 are warned about" sh -c "'$tool' info '$work/odd.nbt' | grep -q 'exitLeft 255 is neither'"
+
+# A truncated tower: what it holds is printed, it is not playable, exit 3.
+head -c 10500 "$work/odd.nbt" >"$work/short.nbt"
+set +e
+"$tool" info "$work/short.nbt" >"$work/short.json"
+status=$?
+set -e
+check "info on a truncated tower exits 3" test "$status" -eq 3
+check "a truncated tower is not playable" python3 -c '
+import json, sys
+assert json.load(sys.stdin)["playable"] is False' <"$work/short.json"
+check "export refuses a truncated tower" sh -c "! '$tool' export '$work/short.nbt' '$work/short.txt' 2>/dev/null"
+
+# A malformed source names its file and line; nothing is written.
+printf 'title "ok"\nroom 2\nexitTop 300\n' >"$work/bad.txt"
+check "a malformed source fails" sh -c "! '$tool' build '$work/bad.txt' '$work/bad.nbt' 2>'$work/bad.err'"
+check "the error names the line" grep -q "bad.txt:3: exitTop 300 is outside 0..255" "$work/bad.err"
+check "nothing is written for a malformed source" test ! -e "$work/bad.nbt"
+
+# Files that cannot be read at all.
+check "info on a missing file fails with a message" \
+  sh -c "! '$tool' info '$work/missing.nbt' >/dev/null 2>'$work/err' && test -s '$work/err'"
+check "info on a folder fails with a message" \
+  sh -c "! '$tool' info '$work' >/dev/null 2>'$work/err' && test -s '$work/err'"
+check "wrong arguments exit 2" sh -c "'$tool' frobnicate >/dev/null 2>&1; test \$? -eq 2"
+
+echo "$passed passed, $failures failed"
+test "$failures" -eq 0
