@@ -78,8 +78,8 @@ int RunHeadless(int argc, char** argv) {
 // screen and, a second later, its resident memory.
 void ReportStartup(nibbet::GameWindow& window) {
   window.OnFirstShown = [&window] {
-    std::printf("startup: first_window_ms=%.1f (since process start) from_main_ms=%.1f\n",
-                nibbet::MsSinceProcessStart(), nibbet::MsSinceMainStart());
+    std::printf("startup: first_window_ms=%.1f (since process start) from_main_ms=%.1f cpu_ms=%.1f\n",
+                nibbet::MsSinceProcessStart(), nibbet::MsSinceMainStart(), nibbet::CpuMs());
     std::fflush(stdout);
     QTimer::singleShot(1000, &window, [] {
       std::printf("startup: vmrss_kib=%lld\n", static_cast<long long>(nibbet::ResidentKiB()));

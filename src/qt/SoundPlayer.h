@@ -1,8 +1,8 @@
 #pragma once
 // Sound effects through SDL_mixer on one channel: a new sound cuts off the
-// one playing. The audio device is opened on the first sound, not at
-// start-up, so the window comes up without waiting for it; without a device
-// sound is simply off.
+// one playing. SDL_mixer is loaded and the audio device opened on the first
+// sound, not at start-up, so the window comes up without waiting for them;
+// without the library or a device, sound is simply off.
 
 #include <string>
 

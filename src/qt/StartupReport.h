@@ -16,6 +16,9 @@ double MsSinceProcessStart();
 // Milliseconds since MarkMainStart().
 double MsSinceMainStart();
 
+// Processor time the process has used so far (user and system), in ms.
+double CpuMs();
+
 // The resident memory in KiB (VmRSS of /proc/self/status), or -1.
 int64_t ResidentKiB();
 
