@@ -12,6 +12,7 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       effects(*this),
       panel(*this),
       abilities(*this),
+      keys(*this),
       cheats(*this),
       nav(*this),
       sound(*this),

@@ -15,6 +15,7 @@
 #include "gfx/SpriteBank.h"
 #include "gfx/StatusPanel.h"
 #include "play/Abilities.h"
+#include "play/Keyboard.h"
 #include "enemies/Cheats.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
@@ -42,6 +43,7 @@ class frmMain {
   Effects effects;
   StatusPanel panel;
   Abilities abilities;
+  Keyboard keys;
   Cheats cheats;
   RoomNavigation nav;
   SoundMusic sound;

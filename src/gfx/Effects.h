@@ -1,5 +1,9 @@
 #pragma once
-// Room transition effects and the effect speed taken from the display.
+// Room transition effects: new rooms scroll in from the edge the hero
+// crossed; floor changes zoom the old room away and the new one in. Their
+// step sizes follow EffectsSpeed, taken from the display's colour depth.
+
+#include <functional>
 
 namespace nibbet {
 
@@ -8,9 +12,32 @@ class frmMain;
 class Effects {
  public:
   explicit Effects(frmMain& f) : f_(f) {}
+
   void AdjustScreenSettings();
+  void ClearFrmMain();
+
+  void SlideFromBottomA();
+  void SlideFromTopA();
+  void SlideFromLeftA();
+  void SlideFromRightA();
+  void SlideClearUp();
+  void SlideClearDown();
+  void SlideDrawDown();
+  void SlideDrawUp();
+
+  // Scroll step s, zoom step z and large zoom step Z for the current speed.
+  int ScrollStep() const;
+  int ZoomStep() const;
+  int LargeZoomStep() const;
 
  private:
+  bool On();
+  // One zoom frame: the background as a centred square of side d.
+  void ZoomFrame(int d);
+  // Runs body for v = from to to in steps of step, the end included when a
+  // step lands on it.
+  static void For(int from, int to, int step, const std::function<void(int)>& body);
+
   frmMain& f_;
 };
 

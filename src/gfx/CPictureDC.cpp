@@ -1,0 +1,154 @@
+#include "gfx/CPictureDC.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace nibbet {
+
+namespace {
+uintptr_t NewHandle() {
+  static std::atomic<uintptr_t> next{1};
+  return next++;
+}
+
+inline uint32_t Combine(uint32_t d, uint32_t s, RasterOp op) {
+  switch (op) {
+    case RasterOp::SrcCopy: return s;
+    case RasterOp::SrcAnd: return d & s;
+    case RasterOp::SrcPaint: return d | s;
+    case RasterOp::Blackness: return PixelBlack;
+  }
+  return d;
+}
+}  // namespace
+
+CPictureDC::CPictureDC() : hDC_(NewHandle()) {}
+
+CPictureDC::CPictureDC(int width, int height) : CPictureDC() {
+  Image blank;
+  blank.Width = width;
+  blank.Height = height;
+  blank.Pixels.assign(static_cast<std::size_t>(width) * height, PixelBlack);
+  SethBitmap(std::move(blank));
+}
+
+CPictureDC::~CPictureDC() {
+  if (attached_) hBitmap_ = previousBitmap_;
+}
+
+void CPictureDC::SethBitmap(Image picture) {
+  if (attached_) return;
+  previousBitmap_ = hBitmap_;
+  hBitmap_ = NewHandle();
+  pixels_ = std::move(picture.Pixels);
+  for (uint32_t& p : pixels_) p |= 0xFF000000u;
+  bmType = 0;
+  Width = picture.Width;
+  Height = picture.Height;
+  WidthBytes = Width * 4;
+  Planes = 1;
+  BitsPerPixel = 32;
+  Bits = pixels_.empty() ? nullptr : pixels_.data();
+  attached_ = true;
+}
+
+Image CPictureDC::ToImage() const {
+  Image out;
+  out.Width = Width;
+  out.Height = Height;
+  out.Pixels = pixels_;
+  return out;
+}
+
+void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, int sx, int sy, RasterOp op) {
+  if (!dst.Attached() || w <= 0 || h <= 0) return;
+  const bool needsSource = op != RasterOp::Blackness;
+  if (needsSource && (!src || !src->Attached())) return;
+  // Clip against the destination, moving the source along.
+  if (x < 0) { sx -= x; w += x; x = 0; }
+  if (y < 0) { sy -= y; h += y; y = 0; }
+  w = std::min(w, dst.Width - x);
+  h = std::min(h, dst.Height - y);
+  if (needsSource) {
+    if (sx < 0) { x -= sx; w += sx; sx = 0; }
+    if (sy < 0) { y -= sy; h += sy; sy = 0; }
+    w = std::min(w, src->Width - sx);
+    h = std::min(h, src->Height - sy);
+  }
+  if (w <= 0 || h <= 0) return;
+  if (!needsSource) {
+    for (int row = 0; row < h; ++row) std::fill_n(dst.Row(y + row) + x, w, PixelBlack);
+    return;
+  }
+  // A copy within one surface must read every source pixel before it is
+  // overwritten: walk rows and columns away from the overlap.
+  const bool self = src == &dst;
+  const bool bottomUp = self && y > sy;
+  const bool rightToLeft = self && y == sy && x > sx;
+  for (int i = 0; i < h; ++i) {
+    const int row = bottomUp ? h - 1 - i : i;
+    uint32_t* d = dst.Row(y + row) + x;
+    const uint32_t* s = src->Row(sy + row) + sx;
+    if (rightToLeft) {
+      for (int col = w - 1; col >= 0; --col) d[col] = Combine(d[col], s[col], op);
+    } else if (self && op == RasterOp::SrcCopy) {
+      std::copy(s, s + w, d);  // same row moving left, or different rows
+    } else {
+      for (int col = 0; col < w; ++col) d[col] = Combine(d[col], s[col], op);
+    }
+  }
+}
+
+void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& src, int sx, int sy, int sw, int sh,
+                RasterOp op) {
+  if (!dst.Attached() || !src.Attached() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  const CPictureDC* from = &src;
+  CPictureDC copy;
+  if (&src == &dst) {  // stretching within one surface reads a snapshot
+    copy.SethBitmap(src.ToImage());
+    from = &copy;
+  }
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.Width);
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.Height);
+  for (int dy = y0; dy < y1; ++dy) {
+    const int py = sy + static_cast<int>((static_cast<int64_t>(dy - y) * sh) / h);
+    if (py < 0 || py >= from->Height) continue;
+    for (int dx = x0; dx < x1; ++dx) {
+      const int px = sx + static_cast<int>((static_cast<int64_t>(dx - x) * sw) / w);
+      if (px < 0 || px >= from->Width) continue;
+      dst.At(dx, dy) = Combine(dst.At(dx, dy), from->At(px, py), op);
+    }
+  }
+}
+
+void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel) {
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.Width);
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.Height);
+  for (int row = y0; row < y1; ++row)
+    for (int col = x0; col < x1; ++col) dst.At(col, row) = pixel;
+}
+
+void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel) {
+  if (r < 0) return;
+  const int64_t limit = static_cast<int64_t>(r) * r + r;  // a round edge rather than a spiky one
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx)
+      if (static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy <= limit && dst.Inside(cx + dx, cy + dy))
+        dst.At(cx + dx, cy + dy) = pixel;
+}
+
+void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel) {
+  const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (dst.Inside(x1, y1)) dst.At(x1, y1) = pixel;
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x1 += sx; }
+    if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+}
+
+}  // namespace nibbet

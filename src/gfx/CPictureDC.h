@@ -1,0 +1,85 @@
+#pragma once
+// A memory drawing surface holding one bitmap of 32-bit pixels, and the
+// rectangle copies the game draws with.
+//
+// Pixels are 0xFFRRGGBB. The raster operations combine the colour bits the
+// way the old screen drivers did: a mask is white (all bits set) where a
+// sprite is transparent and black where it is opaque, the sprite black where
+// it is transparent, so AND-ing the mask and then OR-ing the sprite draws it.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace nibbet {
+
+enum class RasterOp { SrcCopy, SrcAnd, SrcPaint, Blackness };
+
+constexpr uint32_t PixelBlack = 0xFF000000u;
+constexpr uint32_t PixelWhite = 0xFFFFFFFFu;
+constexpr uint32_t Pixel(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+class CPictureDC {
+ public:
+  CPictureDC();
+  // A surface of its own size, filled with black.
+  CPictureDC(int width, int height);
+  ~CPictureDC();
+  CPictureDC(const CPictureDC&) = delete;
+  CPictureDC& operator=(const CPictureDC&) = delete;
+
+  // The drawing context: this surface's own handle, valid for its lifetime.
+  uintptr_t hDC() const { return hDC_; }
+  // The attached bitmap's handle (0 while none is attached).
+  uintptr_t hBitmap() const { return hBitmap_; }
+  // Attaches a picture's pixels. Write-once: when a bitmap is attached
+  // already the call is ignored and the first bitmap stays.
+  void SethBitmap(Image picture);
+
+  // The attached bitmap's header.
+  int32_t bmType = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t WidthBytes = 0;
+  uint32_t* Bits = nullptr;
+  int16_t Planes = 0;
+  int16_t BitsPerPixel = 0;
+
+  bool Attached() const { return attached_; }
+  uint32_t& At(int x, int y) { return pixels_[static_cast<std::size_t>(y) * Width + x]; }
+  uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * Width + x]; }
+  uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Width; }
+  const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * Width; }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
+  // A copy of the pixels as a picture.
+  Image ToImage() const;
+
+ private:
+  uintptr_t hDC_;
+  uintptr_t hBitmap_ = 0;
+  uintptr_t previousBitmap_ = 0;  // what the context held before the bitmap
+  bool attached_ = false;
+  std::vector<uint32_t> pixels_;
+};
+
+// Copies the w x h rectangle at (sx, sy) of src to (x, y) of dst, combining
+// by op. Both rectangles are clipped at their surfaces' edges; src may be
+// dst itself, overlapping rectangles included. src is unused for Blackness.
+void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, int sx, int sy, RasterOp op);
+
+// Stretches the sw x sh rectangle at (sx, sy) of src over the w x h
+// rectangle at (x, y) of dst, nearest neighbour, clipped at dst's edges.
+void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& src, int sx, int sy, int sw, int sh,
+                RasterOp op);
+
+// A filled circle of radius r centred on (cx, cy), outline and fill in one colour.
+void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel);
+
+// A line from (x1, y1) to (x2, y2), both ends included.
+void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel);
+
+// Fills the rectangle with one colour (clipped).
+void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel);
+
+}  // namespace nibbet

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "gfx/CPictureDC.h"
+
+namespace nibbet {
+namespace {
+
+// A w x h surface whose pixel (x, y) is 0xFF000000 | (y << 8 | x).
+std::unique_ptr<CPictureDC> Numbered(int w, int h) {
+  Image img;
+  img.Width = w;
+  img.Height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.Pixels.push_back(0xFF000000u | static_cast<uint32_t>(y << 8 | x));
+  auto s = std::make_unique<CPictureDC>();
+  s->SethBitmap(img);
+  return s;
+}
+
+TEST(Raster, OperationsCombineColourBits) {
+  struct Case {
+    RasterOp op;
+    uint32_t dst, src, result;
+  } cases[] = {
+      {RasterOp::SrcCopy, 0xFF123456, 0xFF00FF00, 0xFF00FF00},
+      {RasterOp::SrcAnd, 0xFF123456, PixelWhite, 0xFF123456},  // a white mask keeps the background
+      {RasterOp::SrcAnd, 0xFF123456, PixelBlack, PixelBlack},  // a black mask cuts the sprite's shape
+      {RasterOp::SrcPaint, PixelBlack, 0xFF00FF00, 0xFF00FF00},
+      {RasterOp::SrcPaint, 0xFF123456, PixelBlack, 0xFF123456},  // black sprite pixels leave it alone
+      {RasterOp::Blackness, 0xFF123456, PixelWhite, PixelBlack},
+  };
+  for (const Case& c : cases) {
+    CPictureDC dst(2, 2), src(2, 2);
+    dst.At(1, 1) = c.dst;
+    src.At(0, 0) = c.src;
+    BitBlt(dst, 1, 1, 1, 1, &src, 0, 0, c.op);
+    EXPECT_EQ(dst.At(1, 1), c.result) << static_cast<int>(c.op);
+    EXPECT_EQ(dst.At(0, 0), PixelBlack);
+  }
+}
+
+TEST(Raster, CopiesAreClippedAtBothSurfaces) {
+  auto src = Numbered(4, 4);
+  CPictureDC dst(4, 4);
+  BitBlt(dst, -1, -2, 4, 4, src.get(), 0, 0, RasterOp::SrcCopy);  // sprite half outside the top left
+  EXPECT_EQ(dst.At(0, 0), src->At(1, 2));
+  EXPECT_EQ(dst.At(2, 1), src->At(3, 3));
+  EXPECT_EQ(dst.At(3, 0), PixelBlack);  // beyond the source's right edge
+  EXPECT_EQ(dst.At(0, 2), PixelBlack);
+
+  CPictureDC dst2(4, 4);
+  BitBlt(dst2, 0, 0, 4, 4, src.get(), -2, 3, RasterOp::SrcCopy);  // source rectangle outside its surface
+  EXPECT_EQ(dst2.At(2, 0), src->At(0, 3));
+  EXPECT_EQ(dst2.At(1, 0), PixelBlack);
+  EXPECT_EQ(dst2.At(2, 1), PixelBlack);
+  BitBlt(dst2, 5, 5, 4, 4, src.get(), 0, 0, RasterOp::SrcCopy);  // nothing left after clipping
+}
+
+TEST(Raster, OverlappingCopiesWithinOneSurfaceMoveThePicture) {
+  struct Case {
+    int dx, dy;
+  } cases[] = {{0, 3}, {0, -3}, {3, 0}, {-3, 0}, {2, -1}};
+  for (const Case& c : cases) {
+    auto moved = Numbered(10, 10);
+    auto original = Numbered(10, 10);
+    BitBlt(*moved, c.dx, c.dy, 10, 10, moved.get(), 0, 0, RasterOp::SrcCopy);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const int sx = x - c.dx, sy = y - c.dy;
+        const uint32_t expected = original->Inside(sx, sy) ? original->At(sx, sy) : original->At(x, y);
+        ASSERT_EQ(moved->At(x, y), expected) << c.dx << "," << c.dy << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Raster, StretchIsNearestNeighbour) {
+  auto src = Numbered(2, 2);
+  CPictureDC dst(5, 5);
+  StretchBlt(dst, 1, 1, 4, 4, *src, 0, 0, 2, 2, RasterOp::SrcCopy);
+  EXPECT_EQ(dst.At(0, 0), PixelBlack);
+  EXPECT_EQ(dst.At(1, 1), src->At(0, 0));
+  EXPECT_EQ(dst.At(2, 2), src->At(0, 0));
+  EXPECT_EQ(dst.At(3, 2), src->At(1, 0));
+  EXPECT_EQ(dst.At(4, 4), src->At(1, 1));
+  CPictureDC one(3, 3);
+  StretchBlt(one, 0, 0, 3, 3, *src, 1, 1, 1, 1, RasterOp::SrcCopy);  // one pixel over the whole surface
+  EXPECT_EQ(one.At(2, 0), src->At(1, 1));
+}
+
+TEST(Raster, ABitmapIsAttachedOnlyOnce) {
+  CPictureDC s;
+  EXPECT_FALSE(s.Attached());
+  EXPECT_EQ(s.hBitmap(), 0u);
+  Image first = Numbered(3, 2)->ToImage();
+  Image second = Numbered(7, 7)->ToImage();
+  s.SethBitmap(first);
+  const auto handle = s.hBitmap();
+  s.SethBitmap(second);
+  EXPECT_EQ(s.hBitmap(), handle);
+  EXPECT_EQ(s.Width, 3);
+  EXPECT_EQ(s.Height, 2);
+  EXPECT_EQ(s.WidthBytes, 12);
+  EXPECT_EQ(s.BitsPerPixel, 32);
+  EXPECT_EQ(s.Planes, 1);
+  EXPECT_EQ(s.At(2, 1), first.At(2, 1));
+}
+
+TEST(Raster, CirclesAndLinesStayInside) {
+  CPictureDC s(20, 20);
+  FillCircle(s, 10, 10, 3, PixelWhite);
+  EXPECT_EQ(s.At(10, 10), PixelWhite);
+  EXPECT_EQ(s.At(13, 10), PixelWhite);
+  EXPECT_EQ(s.At(10, 7), PixelWhite);
+  EXPECT_EQ(s.At(13, 13), PixelBlack);
+  FillCircle(s, 0, 0, 30, PixelWhite);  // far past the edges
+  DrawLine(s, -5, 19, 25, 19, PixelBlack);
+  EXPECT_EQ(s.At(19, 19), PixelBlack);
+  EXPECT_EQ(s.At(19, 18), PixelWhite);
+}
+
+}  // namespace
+}  // namespace nibbet
