@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "gfx/Renderer.h"
+
+namespace nibbet::test {
+namespace {
+
+// A surface of one colour.
+std::unique_ptr<CPictureDC> Solid(int w, int h, uint32_t pixel) {
+  Image img;
+  img.Width = w;
+  img.Height = h;
+  img.Pixels.assign(static_cast<std::size_t>(w) * h, pixel);
+  auto s = std::make_unique<CPictureDC>();
+  s->SethBitmap(img);
+  return s;
+}
+
+// A sprite: a filled square of one colour, inset by one pixel, transparent around it.
+MaskedSprite Square(int w, int h, uint32_t pixel) {
+  MaskedSprite s;
+  s.Picture = Solid(w, h, PixelBlack);
+  s.Mask = Solid(w, h, PixelWhite);
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x) {
+      s.Picture->At(x, y) = pixel;
+      s.Mask->At(x, y) = PixelBlack;
+    }
+  return s;
+}
+
+constexpr uint32_t TileColour = 0xFF336699;
+constexpr uint32_t FloorColour = 0xFF808080;
+constexpr uint32_t HeroColour = 0xFF00FF00;
+constexpr uint32_t BossColour = 0xFFFF0000;
+
+struct RenderFixture : GameFixture {
+  Renderer& R = Game->renderer;
+  SpriteBank& S = Game->sprites;
+  RenderFixture() {
+    Start();
+    for (int code = 0; code < Tile::PictureCount; ++code)
+      State.BlockPics[code] = Solid(32, 32, code == Tile::Floor ? FloorColour : TileColour + code);
+    for (auto& direction : S.NibbetWalk)
+      for (auto& frame : direction) frame = Square(33, 33, HeroColour);
+    S.NibbetHurt = Square(33, 33, HeroColour);
+    S.NibbetDead = Square(31, 33, HeroColour);
+    S.NibbetFly = Square(32, 33, HeroColour);
+    for (auto& m : S.Mecha) m = Square(64, 64, BossColour);
+    S.SwitchPics[0] = Solid(32, 32, 0xFF111111);
+    S.SwitchPics[1] = Solid(32, 32, 0xFF222222);
+    State.CurRoom = 1;
+    State.StepSize = 10;
+  }
+  void PaintRoom() {
+    for (int y = 1; y <= 10; ++y)
+      for (int x = 1; x <= 10; ++x) R.PaintCell(x, y);
+  }
+};
+
+TEST(RoomLight, DarkRoomsUseTheCheckerboard) {
+  struct Case {
+    int16_t tags;
+    const char* what;
+  } cases[] = {{0, "lit"}, {TagLittleLight, "little"}, {TagNoLight, "none"},
+               {TagLittleLight | TagNoLight, "little"}, {TagLittleLight | TagMecha, "little"}};
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.State.Rooms[1].Tags = c.tags;
+    f.State.RoomMap(4, 4, 1) = Tile::Switch;
+    f.PaintRoom();
+    const std::string what = c.what;
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const uint32_t p = f.R.picCurScreen.At(x, y);
+        const bool inSwitch = x >= 96 && x < 128 && y >= 96 && y < 128;
+        const uint32_t lit = inSwitch ? 0xFF111111 : TileColour;
+        uint32_t expected = lit;
+        if (what == "little") expected = (x + y) % 2 == 0 ? PixelBlack : lit;
+        if (what == "none") expected = (x == 0 && y % 2 == 1) ? lit : PixelBlack;
+        ASSERT_EQ(p, expected) << c.tags << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(Tiles, StatueLooksLikeFloorAndCodesAbove35AreNotDrawn) {
+  RenderFixture f;
+  f.R.DrawTile(0, 0, Tile::NibbetStatue);
+  EXPECT_EQ(f.R.picCurScreen.At(5, 5), FloorColour);
+  f.R.DrawTile(32, 0, Tile::Key);
+  f.R.DrawTile(32, 0, Tile::AppearingDoor);
+  EXPECT_EQ(f.R.picCurScreen.At(40, 5), TileColour + Tile::Key);
+  f.State.SwitchState = 1;
+  f.State.RoomMap(1, 2, 1) = Tile::Switch;
+  f.R.PaintCell(1, 2);
+  EXPECT_EQ(f.R.picCurScreen.At(5, 40), 0xFF222222u);
+}
+
+TEST(CellFunctions, RowsAtTheFeetColumnsAtTheMiddle) {
+  GameState g;
+  g.HeroW = g.HeroH = 32;
+  struct Hero {
+    int32_t y;
+    int16_t row;
+  } heroes[] = {{-15, 1}, {-33, 0}, {-34, 0}, {-16, 1}, {272, 10}, {288, 11}, {400, 0}};
+  for (const Hero& h : heroes) {
+    g.HeroY = h.y;
+    EXPECT_EQ(GetNibbetY(g), h.row) << h.y;
+  }
+  g.HeroX = 160;
+  EXPECT_EQ(GetNibbetX(g), 6);
+  g.HeroX = -16;
+  EXPECT_EQ(GetNibbetX(g), 0);
+  EXPECT_EQ(GetBowlY(-17), 0);
+  EXPECT_EQ(GetBowlY(-16), 1);
+  EXPECT_EQ(GetSlugY(-16), 1);
+  EXPECT_EQ(GetSlugY(-17), 0);
+  EXPECT_EQ(GetMechaX(-40), 1);  // division truncates toward zero
+  EXPECT_EQ(GetMechaY(-64), 1);
+  EXPECT_EQ(GetBowlX(288), 10);
+}
+
+TEST(Frame, HeroAndBossByDepth) {
+  struct Case {
+    int32_t heroY, mechaY;
+    uint32_t middle;  // what shows where both overlap
+  } cases[] = {{100, 69, BossColour}, {100, 68, HeroColour}, {100, 40, HeroColour}};  // a tie puts the hero on top
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.PaintRoom();
+    f.State.HeroX = 100;
+    f.State.HeroY = c.heroY;
+    f.State.HeroVisible = VbTrue;
+    f.State.HeroPose = 0;
+    f.State.Mecha = {};
+    f.State.Mecha.Alive = VbTrue;
+    f.State.Mecha.Room = 1;
+    f.State.Mecha.X = 90;
+    f.State.Mecha.Y = c.mechaY;
+    f.State.Mecha.W = f.State.Mecha.H = 64;
+    f.R.RefreshRoom();
+    EXPECT_EQ(f.R.PlayField.Picture.At(110, c.heroY + 10), c.middle) << c.heroY << " / " << c.mechaY;
+  }
+}
+
+TEST(Frame, PosesVisibilityAndRoomsDecideWhatIsDrawn) {
+  RenderFixture f;
+  f.PaintRoom();
+  GameState& g = f.State;
+  g.HeroX = 64;
+  g.HeroY = 48;
+  for (int pose : {0, 1, 2, 3, 4, 5, 6, 8}) {
+    g.HeroPose = static_cast<int16_t>(pose);
+    g.HeroVisible = VbTrue;
+    f.R.RefreshRoom();
+    EXPECT_EQ(f.R.PlayField.Picture.At(70, 60), HeroColour) << pose;
+  }
+  g.HeroPose = 7;
+  f.R.RefreshRoom();
+  EXPECT_EQ(f.R.PlayField.Picture.At(70, 60), TileColour);
+  g.HeroPose = 0;
+  g.HeroVisible = 0;
+  f.R.RefreshRoom();
+  EXPECT_EQ(f.R.PlayField.Picture.At(70, 60), TileColour);
+
+  // A bomb of another room is neither erased nor drawn; a dead slug shows its guts.
+  f.S.Bomb[4] = Square(32, 32, 0xFF0000FF);
+  f.S.SlugGuts = Square(32, 33, 0xFFAA5500);
+  g.BombList[3] = {5, 5, 4, 0, Tile::Floor, VbTrue, 2};
+  g.ActorCount = 2;
+  g.Actors[1] = {};
+  g.Actors[1].Kind = KindSlug;
+  g.Actors[1].Room = 1;
+  g.Actors[1].X = 192;
+  g.Actors[1].Y = 192;
+  g.Actors[2] = g.Actors[1];
+  g.Actors[2].Kind = KindBowlingBall;
+  g.Actors[2].X = 0;
+  g.Actors[2].Y = 0;
+  f.R.RefreshRoom();
+  EXPECT_EQ(f.R.PlayField.Picture.At(140, 140), TileColour);
+  EXPECT_EQ(f.R.PlayField.Picture.At(200, 200), 0xFFAA5500u);
+  EXPECT_EQ(f.R.PlayField.Picture.At(10, 10), TileColour);  // dead ball: nothing
+  g.BombList[3].Room = 1;
+  f.R.RefreshRoom();
+  EXPECT_EQ(f.R.PlayField.Picture.At(140, 140), 0xFF0000FFu);
+}
+
+TEST(Frame, PresentingTellsTheWindowWhatChanged) {
+  RenderFixture f;
+  f.PaintRoom();
+  f.R.RefreshRoom();
+  int told = 0;
+  f.R.PlayField.OnChanged = [&] { ++told; };
+  f.R.PlayField.Dirty = {};
+  f.R.RefreshRoom();
+  EXPECT_EQ(told, 0);  // nothing moved
+  f.R.DrawCircle(50, 60, 5, 12);
+  EXPECT_EQ(f.R.PlayField.Picture.At(50, 60), Pixel(QbColor(12)));
+  EXPECT_EQ(told, 1);
+  f.R.PlayField.Dirty = {};
+  f.R.PresentFrame();  // the circle goes again
+  EXPECT_EQ(f.R.PlayField.Picture.At(50, 60), TileColour);
+  EXPECT_EQ(f.R.PlayField.Dirty.X, 45);
+  EXPECT_EQ(f.R.PlayField.Dirty.Y, 55);
+  EXPECT_EQ(f.R.PlayField.Dirty.W, 11);
+  EXPECT_EQ(f.R.PlayField.Dirty.H, 11);
+}
+
+TEST(Frame, BlinkShowsClosedEyesExceptFacingLeftOrUp) {
+  for (int pose : {0, 1, 2, 4}) {
+    RenderFixture f;
+    f.S.NibbetHurt.Picture->At(12, 4) = 0xFF0000AA;  // the closed eyes
+    f.PaintRoom();
+    f.State.HeroX = 64;
+    f.State.HeroY = 48;
+    f.State.HeroPose = static_cast<int16_t>(pose);
+    f.State.HeroVisible = VbTrue;
+    f.R.CopyBackground();
+    const int64_t before = f.Platform.Now();
+    f.R.DrawNibbetBlink();
+    EXPECT_EQ(f.Platform.Now() - before, 3 * StatusPanel::WaitTickMs);  // Wait 0.2
+    const bool blinks = pose != 1 && pose != 2;
+    EXPECT_EQ(f.R.picTemp.At(64 + 12, 48 + 4) == 0xFF0000AA, blinks) << pose;
+  }
+}
+
+TEST(Effects, ScrollFramesFollowTheSpeed) {
+  struct Case {
+    int speed;
+    int frames;
+  } cases[] = {{0, 16}, {1, 12}, {2, 6}, {13, 0}};
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.State.EffectsSpeed = static_cast<uint8_t>(c.speed);
+    f.State.HeroX = 288;
+    f.State.HeroY = 100;
+    f.Game->keys.HeldKey = 39;
+    const int64_t before = f.Platform.Now();
+    f.Game->effects.SlideFromRightA();
+    EXPECT_EQ(f.Platform.Now() - before, c.frames * 2 * StatusPanel::WaitTickMs) << c.speed;
+    EXPECT_EQ(f.State.HeroX, 0);
+    EXPECT_EQ(f.State.HeroY, 100);
+    EXPECT_EQ(f.Game->keys.HeldKey, 39);
+  }
+}
+
+TEST(Effects, WithoutTheOptionRoomsAppearAtOnce) {
+  RenderFixture f;
+  f.Game->RunMenu("mSlide");
+  f.Game->keys.HeldKey = 40;
+  f.State.HeroY = 280;
+  f.Game->effects.SlideFromBottomA();
+  EXPECT_EQ(f.State.HeroY, -15);
+  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+  f.Game->effects.SlideFromTopA();
+  EXPECT_EQ(f.State.HeroY, 271);
+  f.Game->effects.SlideFromLeftA();
+  EXPECT_EQ(f.State.HeroX, 288);
+  f.Game->effects.SlideClearUp();
+  f.Game->effects.SlideClearDown();
+  EXPECT_EQ(f.Platform.Now(), 0);
+}
+
+TEST(Effects, ZoomStepsAndFrameCounts) {
+  struct Case {
+    int speed, z, Z;
+    int clearUp, clearDown, drawDown, drawUp;  // frames
+  } cases[] = {{0, 11, 45, 15, 22, 15, 22}, {1, 22, 90, 8, 11, 8, 11}, {2, 34, 135, 5, 8, 5, 8}};
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.State.EffectsSpeed = static_cast<uint8_t>(c.speed);
+    Effects& e = f.Game->effects;
+    EXPECT_EQ(e.ZoomStep(), c.z);
+    EXPECT_EQ(e.LargeZoomStep(), c.Z);
+    auto frames = [&](void (Effects::*effect)(), int ticksPerFrame) {
+      const int64_t before = f.Platform.Now();
+      (e.*effect)();
+      return static_cast<int>((f.Platform.Now() - before) / (ticksPerFrame * StatusPanel::WaitTickMs));
+    };
+    EXPECT_EQ(frames(&Effects::SlideClearUp, 2), c.clearUp) << c.speed;
+    EXPECT_EQ(frames(&Effects::SlideClearDown, 1), c.clearDown) << c.speed;
+    EXPECT_EQ(frames(&Effects::SlideDrawDown, 2), c.drawDown) << c.speed;
+    EXPECT_EQ(frames(&Effects::SlideDrawUp, 2), c.drawUp) << c.speed;
+  }
+}
+
+TEST(Effects, ZoomingOutShowsTheRoomShrunkAroundTheCentre) {
+  RenderFixture f;
+  f.PaintRoom();
+  f.Game->effects.ClearFrmMain();
+  EXPECT_EQ(f.R.picTemp.At(100, 100), PixelBlack);
+  f.State.EffectsSpeed = 1;
+  f.Game->effects.SlideClearUp();  // the last frame is 166 pixels wide
+  EXPECT_EQ(f.R.PlayField.Picture.At(76, 160), PixelBlack);
+  EXPECT_EQ(f.R.PlayField.Picture.At(77, 160), TileColour);
+  EXPECT_EQ(f.R.PlayField.Picture.At(242, 160), TileColour);
+  EXPECT_EQ(f.R.PlayField.Picture.At(243, 160), PixelBlack);
+}
+
+}  // namespace
+}  // namespace nibbet::test
