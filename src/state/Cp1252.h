@@ -13,4 +13,7 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters the code page cannot hold become "?".
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Appends the UTF-8 form of a code point of the Basic Multilingual Plane.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace nibbet

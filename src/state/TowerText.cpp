@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "state/Cp1252.h"
 #include "state/TowerFile.h"
 
 namespace nibbet {
@@ -34,6 +35,39 @@ constexpr std::array<LegendEntry, 37> Legend = {{
     {'+', "Appearing Door"},
 }};
 constexpr char OwnCode = '?';
+
+// The fields of the text that stand for one member each, in printing order.
+template <class Record, class Member>
+struct Field {
+  const char* Name;
+  Member Record::*Ptr;
+};
+constexpr std::array<Field<TowerInfo, std::string>, 4> TowerTexts = {{{"title", &TowerInfo::TowerTitle},
+                                                                       {"linkTop", &TowerInfo::LinkTop},
+                                                                       {"linkBottom", &TowerInfo::LinkBottom},
+                                                                       {"endMessage", &TowerInfo::EndMessage}}};
+constexpr std::array<Field<RoomInfo, std::string>, 3> RoomTexts = {
+    {{"music", &RoomInfo::Music}, {"enterText", &RoomInfo::EnterText}, {"exitText", &RoomInfo::ExitText}}};
+constexpr std::array<Field<RoomInfo, uint8_t>, 4> RoomExits = {{{"exitTop", &RoomInfo::ExitTop},
+                                                                {"exitLeft", &RoomInfo::ExitLeft},
+                                                                {"exitRight", &RoomInfo::ExitRight},
+                                                                {"exitBottom", &RoomInfo::ExitBottom}}};
+
+template <class Table>
+const typename Table::value_type* FindField(const Table& table, std::string_view name) {
+  for (const auto& field : table)
+    if (name == field.Name) return &field;
+  return nullptr;
+}
+
+bool IsTowerField(std::string_view word) {
+  return FindField(TowerTexts, word) || word == "startRoom" || word == "fileVersion" || word == "graphic" ||
+         word == "trailing";
+}
+
+bool IsRoomField(std::string_view word) {
+  return FindField(RoomTexts, word) || FindField(RoomExits, word) || word == "tags" || word == "cell";
+}
 
 std::optional<uint8_t> CodeOfChar(char c) {
   for (std::size_t code = 0; code < Legend.size(); ++code)
@@ -109,14 +143,9 @@ std::string TagNames(int16_t tags) {
 
 void PrintRoom(std::string& out, const TileMap& map, const RoomInfo& room, int r) {
   out += "\nroom " + std::to_string(r) + "\n";
-  out += "music " + Quote(room.Music) + "\n";
-  out += "enterText " + Quote(room.EnterText) + "\n";
-  out += "exitText " + Quote(room.ExitText) + "\n";
+  for (const auto& field : RoomTexts) out += std::string(field.Name) + " " + Quote(room.*field.Ptr) + "\n";
   out += "tags " + std::to_string(room.Tags) + TagNames(room.Tags) + "\n";
-  out += "exitTop " + std::to_string(room.ExitTop) + "\n";
-  out += "exitLeft " + std::to_string(room.ExitLeft) + "\n";
-  out += "exitRight " + std::to_string(room.ExitRight) + "\n";
-  out += "exitBottom " + std::to_string(room.ExitBottom) + "\n";
+  for (const auto& field : RoomExits) out += std::string(field.Name) + " " + std::to_string(room.*field.Ptr) + "\n";
   std::string cells;
   for (int y = 1; y <= RoomSide; ++y) {
     out += '|';
@@ -138,19 +167,6 @@ constexpr int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, unsigned c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Length of the well-formed UTF-8 sequence at s[i], 0 when it is not one.
@@ -321,14 +337,8 @@ class SourceParser {
     }
     if (word == "trailing") return in.Hex(tower_->Trailing);
     Once(in, word);
-    if (word == "title") {
-      info.TowerTitle = in.String(word);
-    } else if (word == "linkTop") {
-      info.LinkTop = in.String(word);
-    } else if (word == "linkBottom") {
-      info.LinkBottom = in.String(word);
-    } else if (word == "endMessage") {
-      info.EndMessage = in.String(word);
+    if (const auto* text = FindField(TowerTexts, word)) {
+      info.*text->Ptr = in.String(word);
     } else if (word == "startRoom") {
       info.StartRoom = static_cast<int16_t>(in.Number(INT16_MIN, INT16_MAX, word));
     } else if (word == "fileVersion") {
@@ -338,12 +348,6 @@ class SourceParser {
     } else {
       in.Fail("unknown field \"" + word + "\"");
     }
-  }
-
-  static bool IsRoomField(const std::string& word) {
-    static const std::set<std::string> names = {"music",   "enterText", "exitText",  "tags",
-                                                "exitTop", "exitLeft",  "exitRight", "exitBottom", "cell"};
-    return names.count(word) != 0;
   }
 
   void RoomField(LineReader& in, const std::string& word) {
@@ -356,27 +360,15 @@ class SourceParser {
       cells_.push_back({x, y, code, in.Line()});
       return;
     }
-    if (!IsRoomField(word)) {
-      if (word == "title" || word == "startRoom" || word == "linkTop" || word == "linkBottom" ||
-          word == "endMessage" || word == "fileVersion" || word == "graphic" || word == "trailing")
-        in.Fail(word + " belongs to the tower; put it before the first room");
-      in.Fail("unknown field \"" + word + "\"");
-    }
+    if (IsTowerField(word)) in.Fail(word + " belongs to the tower; put it before the first room");
+    if (!IsRoomField(word)) in.Fail("unknown field \"" + word + "\"");
     Once(in, word);
-    if (word == "music") {
-      room.Music = in.String(word);
-    } else if (word == "enterText") {
-      room.EnterText = in.String(word);
-    } else if (word == "exitText") {
-      room.ExitText = in.String(word);
-    } else if (word == "tags") {
-      room.Tags = static_cast<int16_t>(in.Number(INT16_MIN, INT16_MAX, word));
+    if (const auto* text = FindField(RoomTexts, word)) {
+      room.*text->Ptr = in.String(word);
+    } else if (const auto* exit = FindField(RoomExits, word)) {
+      room.*exit->Ptr = static_cast<uint8_t>(in.Number(0, 255, word));
     } else {
-      const auto exit = static_cast<uint8_t>(in.Number(0, 255, word));
-      (word == "exitTop"    ? room.ExitTop
-       : word == "exitLeft" ? room.ExitLeft
-       : word == "exitRight" ? room.ExitRight
-                              : room.ExitBottom) = exit;
+      room.Tags = static_cast<int16_t>(in.Number(INT16_MIN, INT16_MAX, word));
     }
   }
 
@@ -450,11 +442,9 @@ std::string PrintTowerText(const TowerSource& tower) {
       "# texts, tags 0 and exits 0. Each room's tiles are ten rows between bars,\n"
       "# from the top, one character per cell from the left:\n";
   PrintLegend(out);
-  out += "\ntitle " + Quote(info.TowerTitle) + "\n";
+  out += "\n";
+  for (const auto& field : TowerTexts) out += std::string(field.Name) + " " + Quote(info.*field.Ptr) + "\n";
   out += "startRoom " + std::to_string(info.StartRoom) + "\n";
-  out += "linkTop " + Quote(info.LinkTop) + "\n";
-  out += "linkBottom " + Quote(info.LinkBottom) + "\n";
-  out += "endMessage " + Quote(info.EndMessage) + "\n";
   out += "fileVersion " + std::to_string(info.FileVersion) + "\n";
   for (int code = 0; code < Tile::PictureCount; ++code)
     if (!info.NewGraphics[code].empty())
@@ -498,12 +488,10 @@ std::vector<std::string> TowerWarnings(const TileMap& map, const TowerInfo& info
   for (int r = 1; r <= RoomCount; ++r) {
     const std::string name = "room " + std::to_string(r) + ": ";
     const RoomInfo& room = info.Rooms[r];
-    const std::pair<const char*, uint8_t> exits[] = {
-        {"exitTop", room.ExitTop}, {"exitLeft", room.ExitLeft}, {"exitRight", room.ExitRight},
-        {"exitBottom", room.ExitBottom}};
-    for (const auto& [field, value] : exits)
-      if (value > 107)
-        out.push_back(name + field + " " + std::to_string(value) + " is neither a room nor a tower link (1..107)");
+    for (const auto& exit : RoomExits)
+      if (room.*exit.Ptr > 107)
+        out.push_back(name + exit.Name + " " + std::to_string(room.*exit.Ptr) +
+                      " is neither a room nor a tower link (1..107)");
     if (room.Tags & ~0xFF) out.push_back(name + "tags " + std::to_string(room.Tags) + " sets bits above 128");
     int starts = 0;
     int unknown = 0;
