@@ -66,7 +66,7 @@ class TowerFiles {
   // tower's path when the reader falls back to it. rawForEditor keeps the
   // map exactly as stored. A tower that cannot be opened or is damaged is
   // reported and the start tower loaded instead; when even that fails the
-  // loaded tower stays and the load goes on. Never throws.
+  // loaded tower stays and the load goes on. Only program end is thrown.
   void ReadTowerFile(std::string& path, bool rawForEditor = false);
 
   // Stores RoomMap and TowerInfo in path. Writes a temporary file in the same
