@@ -241,14 +241,14 @@ FUSE = [(21, 8), (22, 7), (22, 6), (23, 5), (24, 5), (25, 4), (26, 4), (27, 3),
 FUSE_LEN = [1, 3, 5, 7, 9, 11]
 
 
-def bomb_body(p, cx, cy, r):
+def bomb_body(p, cx, cy, r, ramp="k123", shine="45"):
     ball = circle(cx, cy, r)
-    p.paint(ball, sphere_shade(cx, cy, r, r, "k123", [-0.2, 0.35, 0.82]))
+    p.paint(ball, sphere_shade(cx, cy, r, r, ramp, [-0.2, 0.35, 0.82]))
     hx, hy = int(cx - r * 0.45), int(cy - r * 0.5)
-    p.set(hx, hy, "4")
-    p.set(hx + 1, hy, "5")
-    p.set(hx, hy + 1, "4")
-    p.set(hx + 1, hy - 1, "4")
+    p.set(hx, hy, shine[0])
+    p.set(hx + 1, hy, shine[1])
+    p.set(hx, hy + 1, shine[0])
+    p.set(hx + 1, hy - 1, shine[0])
     return ball
 
 
@@ -400,7 +400,7 @@ def mecha(frame):
     arm_l = {"up": (12, 24 + dy, 5, 9 + dy), "down": (13, 28 + dy, 8, 44 + dy),
              "out": (12, 27 + dy, 4, 36 + dy), "limp": (13, 30 + dy, 7, 48 + dy)}
     arm_r = {"up": (52, 24 + dy, 59, 9 + dy), "down": (51, 28 + dy, 56, 44 + dy),
-             "out": (52, 27 + dy, 60, 36 + dy), "raise": (51, 24 + dy, 56, 7 + dy),
+             "out": (52, 27 + dy, 60, 36 + dy), "raise": (51, 24 + dy, 56, 10 + dy),
              "throw": (51, 28 + dy, 59, 40 + dy), "limp": (51, 30 + dy, 57, 48 + dy)}
     left_mode = {0: "out", 4: "down", 5: "up", 7: "up", 8: "limp", 6: "out"}.get(frame, "down")
     right_mode = {0: "out", 3: "throw", 4: "raise", 5: "up", 7: "up", 8: "limp", 6: "out"}.get(frame, "down")
@@ -443,7 +443,7 @@ def mecha(frame):
             q.set(rx, ry, "8")
             q.set(rx + 1, ry + 1, "2")
         # visor
-        vis = rrect(int(bcx - 14), int(bcy - 10), int(bcx + 13), int(bcy - 1), 3)
+        vis = rrect(int(bcx - 14), int(bcy - 13), int(bcx + 13), int(bcy - 1), 4)
         q.fill(vis, "k")
         q.fill(edge(vis, "t"), "1")
         q.fill({(x, y) for x, y in border(vis) if y == int(bcy - 1)}, "4")
@@ -452,11 +452,12 @@ def mecha(frame):
             for gx in range(int(bcx - 5), int(bcx + 5)):
                 q.set(gx, gy, "1")
         # antenna
-        for y in range(int(bcy - rb - 5), int(bcy - rb + 1)):
+        for y in range(int(bcy - rb - 3), int(bcy - rb + 1)):
             q.set(int(bcx), y, "3")
             q.set(int(bcx) - 1, y, "4")
-        bulb = circle(bcx, bcy - rb - 6, 2.3)
-        q.paint(bulb, sphere_shade(bcx, bcy - rb - 6, 2.3, 2.3, "rRpW", [0.0, 0.5, 0.9]))
+        by = max(2.6, bcy - rb - 4)
+        bulb = circle(bcx, by, 2.3)
+        q.paint(bulb, sphere_shade(bcx, by, 2.3, 2.3, "rRpW", [0.0, 0.5, 0.9]))
     bodyp = _part(body)
     p.blit(bodyp)
     # eyes (no outline needed, inside the visor)
@@ -466,21 +467,23 @@ def mecha(frame):
         if frame == 8:
             p.stamp(["rr.rr", ".rrr.", "rr.rr"], ex - 2, ey - 1)
             continue
-        glow = ellipse(ex + 0.5, ey + 0.5, 4.2, 2.6)
+        glow = ellipse(ex + 0.5, ey - 0.5, 3.3, 4.9)
         p.fill(glow, "r")
-        p.fill(ellipse(ex + 0.5, ey + 0.5, 3.0, 1.6), "R")
-        p.fill(ellipse(ex + 0.5, ey + 0.5, 1.6, 0.9), "p")
-        p.set(ex, ey, "W")
+        p.fill(ellipse(ex + 0.5, ey - 0.5, 2.3, 3.9), "R")
+        p.fill(ellipse(ex + 0.5, ey + 0.5, 1.2, 1.9), "p")
+        p.set(ex - 1, ey - 3, "W")
+        p.set(ex - 1, ey - 2, "p")
     if left_mode == "down" and right_mode in ("down", "throw") and frame != 4:
         pass
     if frame == 4:
         # holding a lit bomb over the raised claw
         bq = Pic(64, 64)
-        bomb_body(bq, 57.0, 4.5 + dy, 4.2)
+        bomb_body(bq, 57.0, 6.5 + dy, 4.2)
         bq.outline("k")
         p.blit(bq)
-        p.set(59, 0, "Y")
-        p.set(60, 0, "W")
+        p.set(59, 2, "Z")
+        p.set(60, 1, "Y")
+        p.set(61, 0, "W")
     if frame == 6:
         for cx in (10, 54):
             for dx, dyy, c in [(0, 0, "5"), (1, 0, "4"), (-1, 0, "4"), (0, -1, "4"),

@@ -295,7 +295,7 @@ def wall_metal():
                 c = "5"
             elif lx == 14 or ly == 14:
                 c = "2"
-            elif 3 <= lx + ly - 8 <= 4 or 9 <= lx + ly - 8 <= 9:
+            elif lx + ly == 9 and 2 <= lx <= 7:
                 c = "4"
             else:
                 c = "3"
@@ -352,19 +352,18 @@ def on_floor(item, base=None, shadow=None):
 
 
 def cherry(lit=False):
+    """A red cherry bomb with a short fuse, lying on the floor."""
     it = Pic(32, 32)
-    ball = circle(15.5, 19.5, 7.2)
-    it.paint(ball, sphere_shade(15.5, 19.5, 7.2, 7.2, "rRRp", [0.1, 0.55, 0.86]))
-    it.set(12, 15, "W")
-    it.set(13, 15, "W")
-    it.set(12, 16, "W")
-    # stem fuse
-    for x, y in [(16, 12), (16, 11), (17, 10), (17, 9), (18, 8), (19, 8)]:
-        it.set(x, y, "g" if lit else "G")
-        it.set(x - 1, y, "g")
+    CR.bomb_body(it, 15.0, 19.5, 7.6, ramp="rRRp", shine="pW")
+    cap = polygon([(17.5, 12.8), (20.0, 10.0), (22.5, 12.5), (20.0, 15.2)])
+    it.paint(cap, lambda x, y: "5" if x + y < 31 else "3")
     it.outline("k")
+    for x, y in [(21, 9), (22, 8), (22, 7), (23, 6)]:
+        it.set(x, y, "g" if lit else "G")
+        if it.get(x + 1, y) == ".":
+            it.set(x + 1, y, "g")
     if lit:
-        spark(it, 20, 7, big=True)
+        spark(it, 23, 5, big=True)
     return on_floor(it, shadow=ellipse(16.5, 27.5, 8, 2.6))
 
 

@@ -90,15 +90,15 @@ def meter():
              "..krk..",
              "...k..."]
     p.stamp(heart, 2, 35)
-    bolt = ["....kkk",
-            "...kcBk",
+    bolt = ["...kkkk",
+            "..kcBBk",
             "..kcBk.",
-            ".kcBBkk",
-            "kkkBBBk",
-            "..kBBk.",
+            ".kcBkkk",
+            ".kcBBBk",
+            ".kkkBk.",
+            "...kBk.",
             "..kBk..",
-            ".kBk...",
-            ".kk...."]
+            "..kk..."]
     p.stamp(bolt, 16, 34)
     return p
 
@@ -157,11 +157,11 @@ def splash_title():
         p.set(x, y, "W" if r.random() < 0.3 else ("C" if r.random() < 0.5 else "5"))
     for x, y in [(7, 63), (60, 68), (120, 64), (150, 69), (95, 70)]:
         p.set(x, y, "5")
-    for x, y in [(190, 30), (238, 12), (262, 44)]:
+    for x, y in [(190, 30), (236, 20), (266, 48), (205, 55)]:
         for dx, dy, c in [(0, 0, "W"), (1, 0, "C"), (-1, 0, "C"), (0, 1, "C"), (0, -1, "C")]:
             p.set(x + dx, y + dy, c)
     # moon
-    moon = circle(222, 24, 10) - circle(227, 21, 9)
+    moon = circle(252, 16, 9) - circle(257, 13, 8)
     p.fill(moon, "l")
     p.fill(edge(moon, "b") | edge(moon, "l"), "Y")
     # hills and a tower on the lower band
@@ -178,11 +178,14 @@ def splash_title():
         p.rect(36, y, 38, y + 2, "Y")
         p.set(36, y, "l")
     # the hero standing on a hill at the right, bathed in moonlight
-    hill = ellipse(242, 100, 30, 13)
+    hill = ellipse(228, 80, 26, 10)
     p.fill(hill, "$")
     p.fill(edge(hill, "t"), "%")
+    for x, y in hill:
+        if y >= 73:
+            p.set(x, y, "@")
     hero = H.down(0)
-    p.blit(hero, 226, 57)
+    p.blit(hero, 212, 40)
     return p
 
 
@@ -226,7 +229,7 @@ def splash_logo():
             (56, 42), (57, 43), (58, 45), (57, 45)}, "n")
     u.outline("k")
     p.blit(u)
-    x = text(p, "OMBREL", 17, 49, "W", shadow="B", bold=True)
+    x = text(p, "OMBREL", 21, 49, "W", shadow="B", bold=True)
     text(p, "GAMES", x + 5, 49, "Y", shadow="n")
     return p
 
