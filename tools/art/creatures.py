@@ -194,31 +194,29 @@ def slug(step, direction):
 
 
 def guts():
+    """A slug squashed flat: a purple splat with two limp eye stalks."""
     p = Pic(32, 33)
     splat = set()
-    for cx, cy, rx, ry in [(16, 28, 11.5, 3.2), (9, 27, 4, 2.5), (23, 27.5, 5, 2.6),
-                           (16, 26.5, 6, 2.5)]:
+    for cx, cy, rx, ry in [(16, 27.0, 11.0, 3.6), (10, 26.5, 5.0, 3.4), (22, 26.8, 5.5, 3.6)]:
         splat |= ellipse(cx, cy, rx, ry)
-    p.paint(splat, sphere_shade(16, 27.5, 12, 4, SLUG_RAMP, [-0.3, 0.3, 0.8]))
-    for x, y in [(4, 25), (27, 24), (6, 31), (25, 31), (29, 28)]:
-        p.fill(circle(x + 0.5, y + 0.5, 0.9), "V")
-    # goo
-    for x, y in [(12, 29), (13, 29), (19, 28), (20, 28), (21, 29), (8, 28)]:
+    p.paint(splat, sphere_shade(16, 27.0, 12, 4, SLUG_RAMP, [-0.3, 0.35, 0.85]))
+    for x, y in [(12, 28), (13, 28), (19, 27), (20, 27), (16, 29)]:
+        p.set(x, y, "v")
+    for x, y in [(14, 26), (21, 26)]:
         p.set(x, y, "P")
-    p.set(12, 28, "l")
-    p.set(19, 27, "l")
     p.outline("k")
-    # limp eye stalks, crossed-out eyes
+    for x, y in [(1, 27), (30, 24), (29, 30), (3, 31)]:
+        p.set(x, y, "v")
+        p.set(x + 1, y, "V")
     st = Pic(32, 33)
-    for x, y in line_pts(17, 26, 21, 22):
+    for x, y in [(18, 23), (19, 22), (20, 22), (21, 21)]:
         st.set(x, y, "V")
-    st.fill(circle(22.0, 21.5, 1.8), "W")
-    st.set(21, 20, "k")
-    st.set(22, 21, "k")
-    for x, y in line_pts(14, 26, 11, 24):
+    st.fill(circle(23.5, 20.5, 2.0), "W")
+    st.stamp(["k.k", ".k.", "k.k"], 22, 19)
+    for x, y in [(13, 23), (12, 22), (11, 22)]:
         st.set(x, y, "V")
-    st.fill(circle(10.5, 23.5, 1.6), "W")
-    st.set(10, 23, "k")
+    st.fill(circle(9.0, 21.5, 2.0), "W")
+    st.stamp(["k.k", ".k.", "k.k"], 7, 20)
     st.outline("k")
     p.blit(st)
     p.p[32] = ["."] * 32
@@ -484,6 +482,11 @@ def mecha(frame):
         p.set(59, 2, "Z")
         p.set(60, 1, "Y")
         p.set(61, 0, "W")
+    if frame == 3:
+        # swoosh of the throwing arm
+        for x, y in line_pts(55, 26 + dy, 61, 31 + dy) + line_pts(53, 31 + dy, 58, 35 + dy):
+            if p.get(x, y) == ".":
+                p.set(x, y, "5")
     if frame == 6:
         for cx in (10, 54):
             for dx, dyy, c in [(0, 0, "5"), (1, 0, "4"), (-1, 0, "4"), (0, -1, "4"),
