@@ -6,13 +6,14 @@ Every picture is drawn here, from shapes and small hand-made stamps.
 Style: 1-pixel dark outlines on sprites and items, 2-4 flat shades per
 material, light from the top-left, no dithering.
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pix import (PALETTE, Pic, ellipse, circle, rect_pts, rrect, polygon,  # noqa: E402
-                 thick_line, edge, border, shrink, sphere_shade, cyl_shade,
-                 bevel, line_pts, write_file, rng)
+                 thick_line, edge, border, sphere_shade, cyl_shade, bevel,
+                 line_pts, write_file, rng)
 import hero as H  # noqa: E402
 import creatures as CR  # noqa: E402
 import panel as PN  # noqa: E402
@@ -116,11 +117,7 @@ def floor_checker():
             lx, ly = x % 8, y % 8
             dark = ((x // 8) + (y // 8)) % 2 == 1
             if dark:
-                c = "S" if (lx == 7 or ly == 7) else ("a" if (lx == 0 or ly == 0) else "S")
-                if not (lx == 7 or ly == 7) and not (lx == 0 or ly == 0):
-                    c = "S"
-                if lx == 0 or ly == 0:
-                    c = "a"
+                c = "a" if (lx == 0 or ly == 0) else "S"
             else:
                 c = "8" if (lx == 0 or ly == 0) else "f"
                 if lx == 7 or ly == 7:
@@ -240,8 +237,6 @@ def wall_brick():
 
 def wall_cobble():
     """Wall B: mossy cobbles (toroidal Voronoi so the tile wraps)."""
-    r = rng(28)
-    seeds = [(r.uniform(0, 32), r.uniform(0, 32)) for _ in range(9)]
     seeds = [(3, 4), (14, 3), (25, 6), (8, 13), (20, 14), (30, 17),
              (3, 24), (14, 24), (25, 27)]
 
@@ -321,8 +316,6 @@ def wall_wood():
                 c = "x"
             elif lx == 0:
                 c = "z"
-            elif lx == 6:
-                c = "x" if y % 2 == 0 and False else "X"
             else:
                 c = "X"
             p.set(x, y, c)
@@ -573,13 +566,11 @@ def warp_tile(glow=False):
         p.fill(edge(circle(16, 16, 12.5), "t") | edge(circle(16, 16, 12.5), "l"), "q")
         # swirl arms
         for a in range(3):
-            import math
             for t in range(12):
                 ang = a * 2.094 + t * 0.32
                 rr = 3 + t * 0.7
                 p.set(int(16 + rr * math.cos(ang)), int(16 + rr * math.sin(ang)), "q")
     else:
-        import math
         for a in range(8):
             ang = a * math.pi / 4
             for t in range(4, 15):
@@ -693,10 +684,8 @@ def switch_tile(down):
 
 # ================================================================ markers
 def marker(sprite, dx, dy):
+    """Editor marker: an enemy sprite standing on the floor."""
     p = floor()
-    shadow = set()
-    for x, y in sprite.opaque():
-        pass
     p.blit(sprite, dx, dy)
     return p
 
@@ -719,10 +708,8 @@ def statue_tile():
 
 # ================================================================ main
 def tiles():
-    fl = floor()
-    wl = wall()
     t = {}
-    t[0] = wl
+    t[0] = wall()
     t[1] = start_tile()
     t[2] = cracked_wall()
     t[3] = wall()
@@ -737,7 +724,7 @@ def tiles():
     t[12] = switch_tile(False)
     t[13] = switching_wall()
     t[14] = switching_floor()
-    t[15] = fl
+    t[15] = floor()
     t[16] = cherry(lit=True)
     t[17] = marker(CR.bowl(0), 0, -5)
     t[18] = marker(CR.slug(1, 1), 0, -3)

@@ -236,8 +236,6 @@ def statue():
         p.paint(a, sphere_shade(cx, cy, 2.2, 2.8, "345", [0.0, 0.6]))
     b = ellipse(16.0, 14.5, 9.8, 10.0, 2.6)
     p.paint(b, sphere_shade(16.0, 13.5, 9.8, 10.0, "2345", [-0.1, 0.4, 0.85]))
-    body = Pic(32, 32)
-    body.fill(b, "x")
     for ex in (12, 18):
         p.stamp(["33", "22", "22", "22"], ex, 9)
         p.set(ex, 9, "5")

@@ -192,7 +192,7 @@ def splash_title():
 def splash_logo():
     w, h = 120, 60
     p = Pic(w, h, "K")
-    cx, top = 60.0, 6.0
+    cx = 60.0
     u = Pic(w, h)
     canopy = set()
     for x, y in ellipse(cx, 27.0, 27.0, 21.0):
@@ -211,20 +211,12 @@ def splash_logo():
         c = {("a", True): "r", ("b", True): "R", ("c", True): "p",
              ("a", False): "5", ("b", False): "8", ("c", False): "W"}[(light, red)]
         u.set(x, y, c)
-    # panel ribs
-    for i in range(1, 6):
-        x0 = int(cx - 27 + i * 9)
-        for y in range(8, 29):
-            if (x0, y) in canopy and (x0 + 1, y) in canopy:
-                pass
     # tip and handle
     u.rect(59, 2, 60, 5, "3")
     u.set(59, 2, "5")
     for y in range(29, 42):
         u.set(59, y, "5")
         u.set(60, y, "3")
-    hook = [(59, 42), (60, 42), (60, 43), (59, 44), (58, 44), (57, 44), (56, 43), (56, 42),
-            (57, 43), (58, 43)]
     u.fill({(59, 42), (60, 42), (60, 43), (59, 43), (59, 44), (58, 44), (57, 44), (56, 43),
             (56, 42), (57, 43), (58, 45), (57, 45)}, "n")
     u.outline("k")
