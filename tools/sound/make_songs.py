@@ -13,7 +13,9 @@ the song, and all tracks end together on the last bar line.
 import os
 import sys
 
-from songlib import Song, Track, midi_bytes
+sys.dont_write_bytecode = True   # keep the source folder free of caches
+
+from songlib import Song, Track, midi_bytes  # noqa: E402
 
 PAD = "x" + "-" * 15
 

@@ -276,7 +276,7 @@ def elevdoor():
     ding = bell(1318.5, 0.5, [(1.0, 1.0, 1.0), (2.0, 0.35, 0.6), (2.76, 0.22, 0.45),
                               (5.40, 0.08, 0.2)], 0.2)
     sig = mix(dur, (whoosh, 1.4, 0.0), (motor, 0.35, 0.0), (thunk, 0.9, 0.43), (ding, 0.55, 0.45))
-    return finish(sig, fade_out=0.05)
+    return finish(sig, fade_out=0.12)
 
 
 def bomb():
@@ -304,7 +304,7 @@ def key():
     for i, hz in enumerate((1318.5, 1661.2, 1975.5, 2637.0)):
         note = [a + 0.25 * b for a, b in zip(osc(hz, 0.3), osc(2 * hz, 0.3))]
         parts.append((shape_env(note, perc(0.003, 0.1)), 0.45, 0.05 + 0.055 * i))
-    return finish(mix(dur, *parts), fade_out=0.06)
+    return finish(mix(dur, *parts), fade_out=0.06, target_db=-17.5)
 
 
 def fall():
@@ -315,7 +315,7 @@ def fall():
     breath = filt(noise(dur), "band", vib, 10.0)
     env = ramp_env([(0.0, 0.0), (0.02, 1.0), (0.7, 0.85), (dur, 0.0)])
     sig = mix(dur, (shape_env(tone, env), 1.0, 0.0), (shape_env(breath, env), 0.15, 0.0))
-    return finish(sig, fade_out=0.03)
+    return finish(sig, fade_out=0.03, target_db=-15.5)
 
 
 def switch():
@@ -343,7 +343,8 @@ def bowlfall():
     rumble = shape_env(rumble, perc(0.015, 0.33))
     tone = filt(osc(glide(190.0, 45.0, 0.9), dur, "triangle"), "low", 600.0)
     tone = shape_env(tone, perc(0.01, 0.3))
-    sig = mix(dur, (drop, 0.9, 0.0), (rumble, 2.6, 0.0), (tone, 0.6, 0.0))
+    sig = mix(dur, (drop, 0.6, 0.0), (rumble, 2.6, 0.0), (tone, 0.6, 0.0))
+    sig = saturate(sig, 1.5)
     return finish(sig, fade_out=0.2)
 
 
@@ -383,7 +384,7 @@ def dead():
         tone = filt(tone, "low", cutoff, 2.5)
         parts.append((shape_env(tone, env), 1.0, start))
         start += length
-    return finish(mix(dur, *parts), fade_out=0.03)
+    return finish(mix(dur, *parts), fade_out=0.03, target_db=-15.5)
 
 
 def tbomb():
@@ -419,7 +420,8 @@ def laser():
     b = osc(lambda t: wob(t) * 1.015, dur, "saw")
     tone = filt([x + 0.6 * y for x, y in zip(a, b)], "low", 6000.0)
     sig = shape_env(tone, ramp_env([(0.0, 0.0), (0.004, 1.0), (0.15, 0.75), (dur, 0.0)]))
-    return finish(sig, fade_out=0.02)
+    # Bright and buzzy: it reads as loud, so it sits a little lower.
+    return finish(sig, fade_out=0.02, target_db=-16.5)
 
 
 def soda():
@@ -466,7 +468,7 @@ def teleport():
     parts.append((whoosh, 0.5, 0.0))
     sig = mix(dur, *parts)
     sig = [s * (0.75 + 0.25 * math.sin(TWO_PI * 17.0 * i / RATE)) for i, s in enumerate(sig)]
-    return finish(sig, fade_out=0.15)
+    return finish(sig, fade_out=0.15, target_db=-16.0)
 
 
 EFFECTS = (
