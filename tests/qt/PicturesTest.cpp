@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include "qt/Pictures.h"
+#include "TempFolder.h"
 
 namespace nibbet {
 namespace {
 
-class PicturesTest : public testing::Test {
+class PicturesTest : public testing::Test, protected TempFolder {
  protected:
-  QTemporaryDir dir;
-  std::string Path(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)).toStdString(); }
-  void Write(const char* name, const QByteArray& bytes) const {
-    QFile file(QString::fromStdString(Path(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
   // 3 x 2: red, green, blue over white, black, grey.
   static QImage Sample() {
     QImage image(3, 2, QImage::Format_RGB32);
@@ -37,7 +28,7 @@ TEST_F(PicturesTest, DecodesTheCommonFormatsToOpaquePixels) {
   // A bitmap under a .gif name is still read: the content decides.
   for (const Case c : {Case{"tile.bmp", "BMP"}, Case{"tile.png", "PNG"}, Case{"bitmap.gif", "BMP"}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Sample().save(QString::fromStdString(Path(c.name)), c.format));
+    ASSERT_TRUE(Sample().save(File(c.name), c.format));
     const auto image = DecodePictureFile(Path(c.name));
     ASSERT_TRUE(image);
     ASSERT_EQ(image->Width, 3);
@@ -52,7 +43,7 @@ TEST_F(PicturesTest, DecodesTheCommonFormatsToOpaquePixels) {
 TEST_F(PicturesTest, DecodesJpegAndGifThroughTheirPlugins) {
   QImage orange(8, 8, QImage::Format_RGB32);
   orange.fill(qRgb(255, 128, 0));
-  ASSERT_TRUE(orange.save(QString::fromStdString(Path("photo.jpg")), "JPEG", 100));
+  ASSERT_TRUE(orange.save(File("photo.jpg"), "JPEG", 100));
   const auto jpeg = DecodePictureFile(Path("photo.jpg"));
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->Width, 8);

@@ -9,11 +9,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 #include "qt/QtPlatform.h"
+#include "TempFolder.h"
 
 namespace nibbet {
 namespace {
@@ -127,9 +127,9 @@ TEST(QtPlatformPointer, BusyPointerNeverStacks) {
 
 TEST(QtPlatformViewer, MissingFileIsNotOpened) {
   QtPlatform platform;
-  QTemporaryDir dir;
-  EXPECT_FALSE(platform.OpenTextViewer(QDir(dir.path()).filePath("help.txt").toStdString()));
-  EXPECT_FALSE(platform.OpenTextViewer(dir.path().toStdString()));  // a folder is no text file
+  TempFolder dir;
+  EXPECT_FALSE(platform.OpenTextViewer(dir.Path("help.txt")));
+  EXPECT_FALSE(platform.OpenTextViewer(dir.Folder().toStdString()));  // a folder is no text file
 }
 
 TEST(QtPlatformDialogs, MessageBoxShowsTextTitleIconAndGivesTheAnswer) {
@@ -202,13 +202,10 @@ TEST(QtPlatformDialogs, InputBoxGivesTheTypedTextOrNothing) {
 
 TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   QtPlatform platform;
-  QTemporaryDir dir;
-  const QString tower = QDir(dir.path()).filePath("castle.nbt");
-  {
-    QFile file(tower);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
-  FileDialogRequest request{"Open Nibbet 3 Tower", "Nibbet 3 Towers (*.nbt) | *.nbt", dir.path().toStdString(), ""};
+  TempFolder dir;
+  dir.Write("castle.nbt", "");
+  const QString tower = dir.File("castle.nbt");
+  FileDialogRequest request{"Open Nibbet 3 Tower", "Nibbet 3 Towers (*.nbt) | *.nbt", dir.Folder().toStdString(), ""};
 
   QString title, folder;
   QStringList filters;
@@ -221,7 +218,7 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   });
   EXPECT_EQ(QFileInfo(QString::fromStdString(platform.OpenFileDialog(request))), QFileInfo(tower));
   EXPECT_EQ(title, "Open Nibbet 3 Tower");
-  EXPECT_EQ(QFileInfo(folder), QFileInfo(dir.path()));
+  EXPECT_EQ(QFileInfo(folder), QFileInfo(dir.Folder()));
   EXPECT_EQ(filters, QStringList({"Nibbet 3 Towers (*.nbt)"}));
 
   WhenDialogShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });

@@ -2,12 +2,10 @@
 
 #include <SDL.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "qt/SoundPlayer.h"
+#include "TempFolder.h"
 
 namespace nibbet {
 namespace {
@@ -34,19 +32,12 @@ QByteArray Wav() {
   return bytes;
 }
 
-class SoundPlayerTest : public testing::Test {
+class SoundPlayerTest : public testing::Test, protected TempFolder {
  protected:
   void SetUp() override {
     Write("ding.wav", Wav());
     Write("broken.wav", "RIFF nonsense");
   }
-  void Write(const char* name, const QByteArray& bytes) {
-    QFile file(QDir(dir.path()).filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  std::string Path(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)).toStdString(); }
-  QTemporaryDir dir;
 };
 
 TEST_F(SoundPlayerTest, OneSoundAtATime) {

@@ -7,8 +7,26 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns about every dialog it cannot size; that says
+// nothing about the game.
+void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  if (previousHandler)
+    previousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  previousHandler = qInstallMessageHandler(QuietOffscreenWarnings);
   QStandardPaths::setTestModeEnabled(true);
   QTemporaryDir settingsDir;
   for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
