@@ -405,7 +405,6 @@ def midi_bytes(song, times=1):
         ch = track.channel
         ev = [
             (0, 0, meta(0x03, track.name.encode("ascii"))),
-            (0, 1, bytes([0xB0 | ch, 0, 0])),            # bank select: General MIDI
             (0, 2, bytes([0xC0 | ch, track.program])),
             (0, 3, bytes([0xB0 | ch, 7, track.volume])),
             (0, 4, bytes([0xB0 | ch, 10, track.pan])),
