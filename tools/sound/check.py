@@ -209,13 +209,16 @@ def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "data")
     problems = []
     levels = {}
+    results = []   # one True/False per file checked
     for name in EFFECTS:
         path = os.path.join(data, "sound", name)
         if not os.path.isfile(path):
             problems.append("missing effect sound/%s" % name)
+            results.append(False)
             continue
         found, rms, summary = check_effect(path)
         problems += found
+        results.append(not found)
         if rms is not None and name not in QUIET_EFFECTS:
             levels[name] = rms
         print("%-8s sound/%-13s %s" % ("FAIL" if found else "ok", name, summary))
@@ -229,17 +232,19 @@ def main():
         path = os.path.join(data, rel)
         if not os.path.isfile(path):
             problems.append("missing song %s" % rel)
+            results.append(False)
             continue
         found, summary = check_song(path)
         problems += found
+        results.append(not found)
         print("%-8s %-19s %s" % ("FAIL" if found else "ok", rel, summary))
+    spread_ok = not any(p.startswith("effects differ") for p in problems)
+    results.append(spread_ok)
     for p in problems:
         print("problem: " + p, file=sys.stderr)
-    if problems:
-        print("%d problems" % len(problems), file=sys.stderr)
-        return 1
-    print("all sound and music files pass")
-    return 0
+    sys.stderr.flush()
+    print("sound: %d passed, %d failed" % (results.count(True), results.count(False)))
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
