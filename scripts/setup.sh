@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont
   fonts-comic-neue fonts-liberation2
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth xdg-utils
 )
 
 missing=()
