@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The game's headless runner end to end: a script of commands against the
+# shipped start tower, a bad script, and an unknown option.
+# Usage: headless.sh GAME_DIR SOURCE_DIR
+set -euo pipefail
+game=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/script.txt" <<'SCRIPT'
+seed 7
+dump
+menu msound
+tick 4
+dump
+SCRIPT
+"$game/nibbet3" --headless --script "$work/script.txt" >"$work/out.txt"
+python3 - "$work/out.txt" <<'PY'
+import json, sys
+dumps = [json.loads(line) for line in open(sys.argv[1])]
+assert len(dumps) == 2, dumps
+first, second = dumps
+assert first["TowerFile"].endswith("towers/start.nbt"), first["TowerFile"]
+assert first["TowerTitle"] and first["CurRoom"] == first["StartRoom"]
+assert len(first["room"]) == 100
+assert first["options"]["msound"] is True and second["options"]["msound"] is False
+PY
+
+printf 'dump\nwalk left\n' >"$work/bad.txt"
+if "$game/nibbet3" --headless --script "$work/bad.txt" >/dev/null 2>"$work/err.txt"; then
+  echo "a bad script must fail"; exit 1
+fi
+grep -q "bad.txt:2: unknown command 'walk'" "$work/err.txt"
+
+if "$game/nibbet3" --no-such-option 2>/dev/null; then
+  echo "an unknown option must fail"; exit 1
+fi
+echo "headless runner ok"
