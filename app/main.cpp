@@ -68,7 +68,7 @@ int RunHeadless(int argc, char** argv) {
   options.CommandLine = JoinArguments(tower);
   options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
   options.DecodePicture = nibbet::DecodePictureFile;
-  options.SavePng = nibbet::SavePngFile;
+  options.SaveScreenshot = {};
   const int code = nibbet::RunHeadless(options, std::cout, std::cerr);
   std::cout.flush();
   return code;

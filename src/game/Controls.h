@@ -105,8 +105,9 @@ struct WindowState : Control {
   std::string Caption;
   bool Visible = false;
   bool Minimised = false;  // reported by the front end
-  int ClientWidth = 0;
+  int ClientWidth = 0;   // the game's own pixels
   int ClientHeight = 0;
+  int Zoom = 1;          // whole-number scale of the client area on the screen
 
   void SetVisible(bool on) {
     if (Visible != on) {

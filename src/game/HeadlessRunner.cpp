@@ -108,6 +108,8 @@ class Runner {
       game_ = std::make_unique<frmMain>(state_, platform_);
       game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
       game_->lifecycle.Form_Load(options_.CommandLine);
+      if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
+      if (options_.Room > 0) game_->nav.GoToRoom(options_.Room);
       game_->Window.SetVisible(true);
 
       int64_t t = platform_.Now();
@@ -162,8 +164,7 @@ class Runner {
   }
 
   void Screenshot(const Command& c) {
-    Image shot = game_->ClientAreaImage();
-    if (!options_.SavePng || !options_.SavePng(shot, c.Args[0]))
+    if (!options_.SaveScreenshot || !options_.SaveScreenshot(*game_, c.Args[0]))
       throw ScriptError{c.Line, "could not write the screenshot " + c.Args[0]};
   }
 

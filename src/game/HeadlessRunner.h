@@ -12,13 +12,20 @@
 
 namespace nibbet {
 
+class frmMain;
+
 struct HeadlessOptions {
   std::string ScriptPath;
   std::string CommandLine;    // the tower path, as the game's command line
   std::string ProgramFolder;  // where towers/, sound/ ... are
-  // Picture decoding and PNG writing, supplied by the front end.
+  // Picture decoding and the screenshot writer (a PNG of the client area at
+  // the window's zoom), supplied by the front end.
   std::function<std::optional<Image>(const std::string&)> DecodePicture;
-  std::function<bool(const Image&, const std::string&)> SavePng;
+  std::function<bool(frmMain&, const std::string&)> SaveScreenshot;
+  // Set before the script runs: the zoom (0 keeps the game's choice) and a
+  // room to enter after start-up (0 stays in the start room).
+  int Zoom = 0;
+  int Room = 0;
 };
 
 // Runs the script; dumps go to out, errors to err. Returns the exit code:

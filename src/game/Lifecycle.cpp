@@ -12,6 +12,8 @@ namespace nibbet {
 namespace {
 const std::string SettingsApp = "Nibbet3";
 const std::string SettingsSection = "Options";
+constexpr int MaxZoom = 4;
+const std::string ZoomKey = "Zoom";
 const std::string ClosingCredit = "Made with care by the Nibbet 3 team. Thanks for playing!";
 
 std::string Lower(std::string s) {
@@ -47,6 +49,9 @@ void Lifecycle::BuildMenu() {
   tunes.Visible = false;
   for (int k = 0; k < 4; ++k) tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1));
   tunes.Items[0]->Checked = true;
+  MenuItem& zoom = options.Add("mzoom", "&Zoom");
+  for (int z = 1; z <= MaxZoom; ++z)
+    click(zoom.Add("mzoom" + std::to_string(z), "&" + std::to_string(z) + "\u00d7"), [this, z] { SetZoom(z); });
 
   MenuItem& towers = bar.Add("mlevels", "&Towers");
   click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
@@ -69,6 +74,8 @@ void Lifecycle::BuildMenu() {
 }
 
 void Lifecycle::ReadOptions() {
+  const std::string zoom = f_.platform.GetSetting(SettingsApp, SettingsSection, ZoomKey, std::string());
+  SetZoom(zoom.size() == 1 && zoom[0] >= '1' && zoom[0] < '1' + MaxZoom ? zoom[0] - '0' : DefaultZoom());
   for (const OptionKey& option : OptionKeys) {
     const std::string value =
         Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
@@ -84,6 +91,28 @@ void Lifecycle::SaveOptions() {
     ResumeNext([&] {
       f_.platform.SaveSetting(SettingsApp, SettingsSection, option.Key, f_.Checked(option.Item) ? "True" : "False");
     });
+  ResumeNext([&] { f_.platform.SaveSetting(SettingsApp, SettingsSection, ZoomKey, std::to_string(f_.Window.Zoom)); });
+}
+
+void Lifecycle::SetZoom(int zoom) {
+  zoom = std::clamp(zoom, 1, MaxZoom);
+  for (int z = 1; z <= MaxZoom; ++z)
+    if (MenuItem* item = f_.Item("mzoom" + std::to_string(z))) item->SetChecked(z == zoom);
+  if (f_.Window.Zoom != zoom) {
+    f_.Window.Zoom = zoom;
+    f_.Window.Changed();
+  }
+}
+
+int Lifecycle::DefaultZoom() {
+  int width = 0, height = 0;
+  f_.platform.AvailableScreenSize(width, height);
+  // Leave room for the menu bar and the window frame, and a margin around.
+  constexpr int Chrome = 40;
+  int zoom = 1;
+  for (int z = 2; z <= MaxZoom; ++z)
+    if (f_.Window.ClientWidth * z <= width * 9 / 10 && f_.Window.ClientHeight * z + Chrome <= height * 9 / 10) zoom = z;
+  return zoom;
 }
 
 std::string Lifecycle::TowerPathFromCommandLine(const std::string& commandLine) {
@@ -107,7 +136,23 @@ void Lifecycle::Form_Load(const std::string& commandLine) {
   mnew_Click();
 }
 
+void Lifecycle::ResetAbilitiesAndBombs() {
+  StatusPanel& panel = f_.panel;
+  ResumeNext([&] {
+    panel.labMagic.SetForeColor(QbColor(9));
+    f_.abilities.mnuLasers_Click();
+  });
+  f_.cheats.InfiniteLife = 0;
+  f_.cheats.InfinitePower = 0;
+  f_.abilities.FreezeActive = 0;
+  f_.abilities.FreezeCountdown = 10;
+  panel.labMagic.Changed();
+  f_.g.CheatsUsed = 0;
+  for (PlacedBomb& bomb : f_.g.BombList) bomb.Active = 0;
+}
+
 void Lifecycle::ResetGame(const std::string& loadingText) {
+  ++games_;
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
@@ -131,17 +176,7 @@ void Lifecycle::ResetGame(const std::string& loadingText) {
   g.MaxPower = 10;
   g.Life = 10;
   g.Power = 10;
-  ResumeNext([&] {
-    panel.labMagic.SetForeColor(QbColor(9));
-    f_.abilities.mnuLasers_Click();
-  });
-  f_.cheats.InfiniteLife = 0;
-  f_.cheats.InfinitePower = 0;
-  f_.abilities.FreezeActive = 0;
-  f_.abilities.FreezeCountdown = 10;
-  panel.labMagic.Changed();
-  g.CheatsUsed = 0;
-  for (PlacedBomb& bomb : g.BombList) bomb.Active = 0;
+  ResetAbilitiesAndBombs();
   panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
   panel.skey.SetCaption(std::to_string(g.Inventory[1]));
 }

@@ -2,6 +2,7 @@
 // How the game window starts, starts over, keeps its options between runs,
 // and ends; the menu bar and the commands that belong to no other area.
 
+#include <cstdint>
 #include <string>
 
 namespace nibbet {
@@ -34,6 +35,18 @@ class Lifecycle {
   void ReadOptions();
   void SaveOptions();
 
+  // The window's zoom, 1 to 4 (a value outside is brought inside).
+  void SetZoom(int zoom);
+  // The largest zoom at which the window fits comfortably on the screen.
+  int DefaultZoom();
+
+  // The ability label, the laser, the cheat modes, the freeze and the bombs
+  // as a new game has them.
+  void ResetAbilitiesAndBombs();
+  // Counts the games started (resets); tells a rule that a death restarted
+  // or reloaded the game under it.
+  uint64_t GameCount() const { return games_; }
+
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.
   static std::string TowerPathFromCommandLine(const std::string& commandLine);
@@ -44,6 +57,7 @@ class Lifecycle {
   void ToggleCheck(const char* item);
 
   frmMain& f_;
+  uint64_t games_ = 0;
 };
 
 // The four options: settings key and menu item.

@@ -1,9 +1,345 @@
 #include "game/RoomNavigation.h"
 
 #include "game/frmMain.h"
+#include "state/ProgramPaths.h"
+#include "state/ResumeNext.h"
 
 namespace nibbet {
 
-int RoomNavigation::EnterRoom() { return 0; }
+RoomNavigation::RoomNavigation(frmMain& f) : f_(f), g_(f.g) {}
+
+bool RoomNavigation::IsHoleCode(int code) { return code >= 0 && IsHole(code); }
+
+int RoomNavigation::HeroTile() const {
+  const int c = GetNibbetX(g_), r = GetNibbetY(g_);
+  if (!TileMap::InRange(c, r, g_.CurRoom)) return -1;
+  return g_.RoomMap(c, r, g_.CurRoom);
+}
+
+void RoomNavigation::ShowRoomNumber() { f_.panel.sRoom.SetCaption(std::to_string(g_.CurRoom)); }
+
+int RoomNavigation::EnterRoom() {
+  const uint8_t room = g_.CurRoom;
+  if (room == 0) return 0;
+  if (room > RoomCount) throw std::out_of_range("no such room");
+  ResumeNext([&] { f_.sound.RoomMusic(); });
+
+  // The room picture, with the switching tiles as SwitchState has them.
+  const int heroX = GetNibbetX(g_), heroY = GetNibbetY(g_);
+  bool crushed = false;
+  for (int y = 1; y <= RoomSide; ++y)
+    for (int x = 1; x <= RoomSide; ++x) {
+      const uint8_t stored = g_.SwitchMap(x, y, room);
+      if (stored == Tile::SwitchingWall || stored == Tile::SwitchingFloor || stored == Tile::SwitchingHole ||
+          stored == Tile::SwitchingHoleFloor) {
+        uint8_t now = stored;
+        if (g_.SwitchState == 1) {
+          if (stored == Tile::SwitchingWall) now = Tile::SwitchingFloor;
+          else if (stored == Tile::SwitchingFloor) now = Tile::SwitchingWall;
+          else if (stored == Tile::SwitchingHole) now = Tile::SwitchingHoleFloor;
+          else now = Tile::SwitchingHole;
+        }
+        g_.RoomMap(x, y, room) = now;
+        if (now == Tile::SwitchingWall && x == heroX && y == heroY) crushed = true;
+      }
+      f_.renderer.PaintCell(x, y);
+    }
+
+  // Enemies standing where a switching tile has just changed.
+  for (int i = 1; i <= g_.ActorCount; ++i) {
+    Actor& a = g_.Actors[i];
+    if (a.Room != room || !a.Alive) continue;
+    const bool ball = a.Kind == KindBowlingBall;
+    const int cx = ball ? GetBowlX(a.X) : GetSlugX(a.X);
+    const int cy = ball ? GetBowlY(a.Y) : GetSlugY(a.Y);
+    if (!TileMap::InRange(cx, cy, room)) continue;
+    const uint8_t t = g_.RoomMap(cx, cy, room);
+    if (ball && t == Tile::SwitchingHole) {
+      f_.clock.CanBowlMove(cx, cy, i);  // its own cell: the ball stays
+    } else if (ball && t == Tile::SwitchingWall) {
+      a.Alive = 0;
+      f_.explosion.DrawExplosion(a.X + 16, a.Y + 25);
+      ++g_.EnemiesKilled;
+    } else if (a.Kind == KindSlug && t == Tile::SwitchingHole) {
+      a.Room = static_cast<uint8_t>(a.Room - 1);
+    } else if (a.Kind == KindSlug && t == Tile::SwitchingWall) {
+      a.Alive = 0;
+      ++g_.EnemiesKilled;
+    }
+  }
+
+  PlaceNibbetAtStart();
+
+  // Bombs of every room lying over a hole drop to the room below; one caught
+  // by a closing wall goes off. A bomb over a hole in room 1 has no room
+  // below and stays where it is.
+  for (int k = 0; k <= 100; ++k) {
+    PlacedBomb& b = g_.BombList[k];
+    if (!b.Active || !TileMap::InRange(b.X, b.Y, b.Room)) continue;
+    for (;;) {
+      const uint8_t t = g_.RoomMap(b.X, b.Y, b.Room);
+      if ((t == Tile::SwitchingHole || t == Tile::VisibleHole) && b.Room > 1) {
+        b.TileUnder = g_.RoomMap(b.X, b.Y, b.Room - 1);
+        b.Room = static_cast<uint8_t>(b.Room - 1);
+        f_.sound.Playsound(6);
+        continue;
+      }
+      if (t == Tile::SwitchingWall) {
+        b.TileUnder = Tile::SwitchingWall;
+        f_.explosion.ExplodeBomb(b);
+      }
+      break;
+    }
+  }
+
+  FallKills = 0;
+  f_.floors.SpiralActive = 0;
+
+  Renderer& r = f_.renderer;
+  const int16_t tags = g_.Rooms[room].Tags;
+  if (tags & TagLittleLight)
+    BitBlt(r.picCurScreen, 0, 0, FieldSize, FieldSize, f_.sprites.Dark.get(), 0, 0, RasterOp::SrcAnd);
+  if (tags & TagNoLight) BitBlt(r.picCurScreen, 0, 0, FieldSize, FieldSize, nullptr, 0, 0, RasterOp::Blackness);
+  if (tags & TagFallDeath) FallKills = VbTrue;
+  if (tags & TagSpiral) f_.floors.StartSpiral();
+  if (tags & TagMecha) {
+    Actor& m = g_.Mecha;
+    m.Alive = VbTrue;
+    m.Room = room;
+    m.Strength = 50;
+    m.X = 128;
+    m.Y = -64;
+    m.W = 64;
+    m.H = 64;
+    m.Frame = 1;
+    m.Cooldown = 20;
+    m.Dir = 1;
+    g_.Rooms[room].Tags = static_cast<int16_t>(tags - TagMecha);  // he comes once per loaded tower
+  }
+  return crushed && !f_.cheats.InfiniteLife ? 1 : 0;
+}
+
+void RoomNavigation::PlaceNibbetAtStart() {
+  for (int y = 1; y <= RoomSide; ++y)
+    for (int x = 1; x <= RoomSide; ++x)
+      if (g_.RoomMap(x, y, g_.CurRoom) == Tile::NibbetStart) {
+        g_.HeroX = 32 * x - 32;
+        g_.HeroY = 32 * y - 48;
+        g_.RoomMap(x, y, g_.CurRoom) = Tile::Floor;
+        f_.renderer.DrawTile(32 * x - 32, 32 * y - 32, Tile::Floor);
+        return;
+      }
+}
+
+void RoomNavigation::CheckRoomExit() {
+  const int cx = GetNibbetX(g_), cy = GetNibbetY(g_);
+  RoomInfo& info = g_.Rooms[g_.CurRoom];
+  uint8_t* exit = nullptr;
+  int direction = 0;
+  void (Effects::*slide)() = nullptr;
+  if (cx > RoomSide) {
+    exit = &info.ExitRight, direction = 4, slide = &Effects::SlideFromRightA;
+  } else if (cx < 1) {
+    exit = &info.ExitLeft, direction = 1, slide = &Effects::SlideFromLeftA;
+  } else if (cy > RoomSide) {
+    exit = &info.ExitBottom, direction = 0, slide = &Effects::SlideFromBottomA;
+  } else if (cy < 1) {
+    exit = &info.ExitTop, direction = 2, slide = &Effects::SlideFromTopA;
+  } else {
+    return;
+  }
+  f_.panel.ShowExitText();
+  if (*exit == 0) *exit = g_.CurRoom;  // an unset edge leads back into this room from now on
+  f_.renderer.CopyBackground();
+  if (CheckIfNewTower(direction)) return;
+  // 101..107 are links (handled above); 108..255 name no room and lead back
+  // into this one.
+  if (*exit <= RoomCount) g_.CurRoom = *exit;
+  ShowRoomNumber();
+  EnterRoom();
+  (f_.effects.*slide)();
+  f_.panel.ShowEnterText();
+}
+
+std::string RoomNavigation::LinkFile(int exit) const {
+  switch (exit) {
+    case 101: return "Nibbet3E1.nbt";
+    case 102: return "Nibbet3E2.nbt";
+    case 103: return "Nibbet3E3.nbt";
+    case 104: return "Nibbet3T.nbt";
+    case 105: return "Start.nbt";
+    case 106: return g_.LinkTop;
+    case 107: return g_.LinkBottom;
+    default: return {};
+  }
+}
+
+bool RoomNavigation::CheckIfNewTower(int direction) {
+  const RoomInfo& info = g_.Rooms[g_.CurRoom];
+  int exit = 0;
+  switch (direction) {
+    case 0: exit = info.ExitBottom; break;
+    case 1: exit = info.ExitLeft; break;
+    case 2: exit = info.ExitTop; break;
+    case 4: exit = info.ExitRight; break;
+    default: return false;
+  }
+  if (exit < 101 || exit > 107) return false;
+  f_.panel.ShowTextWait("Loading Tower...");
+  g_.EnemiesKilled = 0;
+  // An empty link names the towers folder itself, which the reader reports.
+  std::string path = TowersFolder(f_.ProgramFolder) + LinkFile(exit);
+  path = ResolveCaseInsensitive(path);
+  f_.towers.ReadTowerFile(path);
+  StartNewTower();
+  Effects& e = f_.effects;
+  switch (direction) {
+    case 0: e.SlideFromBottomA(); break;
+    case 1: e.SlideFromLeftA(); break;
+    case 2: e.SlideFromTopA(); break;
+    case 4:
+      if (exit == 101) {
+        f_.panel.ShowEnterText();
+        e.SlideFromRightA();
+        return true;
+      }
+      e.SlideFromRightA();
+      break;
+  }
+  f_.panel.ShowEnterText();
+  return true;
+}
+
+void RoomNavigation::StartNewTower() {
+  if (g_.StartRoom < 1 || g_.StartRoom > RoomCount) g_.StartRoom = 1;
+  f_.platform.SetPointer(PointerShape::Busy);
+  g_.SwitchState = 0;
+  g_.Mecha.Alive = 0;
+  g_.Steps = 0;
+  g_.Inventory[0] = 0;
+  g_.Inventory[1] = 0;
+  g_.HeroFrame = 0;
+  g_.MaxLife = 10;
+  g_.MaxPower = 10;
+  g_.Life = 10;
+  g_.Power = 10;
+  f_.lifecycle.ResetAbilitiesAndBombs();
+  f_.panel.DrawMeters();
+  f_.panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  f_.panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
+  g_.CurRoom = static_cast<uint8_t>(g_.StartRoom);
+  ShowRoomNumber();
+  EnterRoom();
+  f_.platform.SetPointer(PointerShape::Normal);
+  f_.panel.ShowText(g_.TowerTitle + " Loaded.");
+}
+
+bool RoomNavigation::CanFall() const { return !g_.Mecha.Alive && !f_.floors.SpiralActive && g_.CurRoom != 1; }
+
+void RoomNavigation::BreakUnderHero() {
+  f_.sound.Playsound(4);
+  g_.HeroVisible = 0;
+  const int c = GetNibbetX(g_), r = GetNibbetY(g_);
+  if (TileMap::InRange(c, r, g_.CurRoom)) {
+    if (g_.RoomMap(c, r, g_.CurRoom) == Tile::BreakingFloor) g_.RoomMap(c, r, g_.CurRoom) = Tile::VisibleHole;
+    f_.renderer.DrawTile(32 * c - 32, 32 * r - 32, g_.RoomMap(c, r, g_.CurRoom));
+  }
+}
+
+void RoomNavigation::GoUp() {
+  f_.cells.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
+  f_.panel.ShowExitText();
+  f_.effects.SlideClearUp();
+  g_.CurRoom = static_cast<uint8_t>(g_.CurRoom + 1);
+  if (g_.CurRoom == 0) g_.CurRoom = 1;
+  if (g_.CurRoom > RoomCount) {
+    if (!g_.LinkTop.empty()) {
+      g_.TowerFile = ResolveCaseInsensitive(TowersFolder(f_.ProgramFolder) + g_.LinkTop);
+      TowerLinkLoad = VbTrue;
+      f_.lifecycle.mnew_Click();
+      TowerLinkLoad = 0;
+    } else {
+      g_.CurRoom = RoomCount;
+    }
+  }
+  ShowRoomNumber();
+  Arrive(Entry::Up);
+}
+
+void RoomNavigation::GoDown() {
+  f_.cells.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
+  f_.panel.ShowExitText();
+  f_.effects.SlideClearDown();
+  g_.CurRoom = static_cast<uint8_t>(g_.CurRoom - 1);
+  if (g_.CurRoom == 0) {
+    if (!g_.LinkBottom.empty()) {
+      g_.TowerFile = ResolveCaseInsensitive(TowersFolder(f_.ProgramFolder) + g_.LinkBottom);
+      TowerLinkLoad = VbTrue;
+      f_.lifecycle.mnew_Click();
+    } else {
+      g_.CurRoom = 1;
+    }
+  }
+  if (g_.CurRoom > RoomCount) g_.CurRoom = RoomCount;
+  ShowRoomNumber();
+  Arrive(Entry::Down);
+}
+
+void RoomNavigation::Arrive(Entry entry) {
+  Effects& e = f_.effects;
+  Renderer& r = f_.renderer;
+  // Tested before the room is set up: a hole under the hero where he
+  // cannot fall on.
+  if (HeroOnHole() && !CanFall()) {
+    e.SlideDrawDown();
+    BreakUnderHero();
+    if (entry == Entry::Down) {
+      g_.Life = 0;
+      f_.damage.CheckDeath();
+    }
+    g_.HeroVisible = VbTrue;
+    r.RefreshRoom();
+    return;
+  }
+  const bool crushed = EnterRoom() == 1;
+  if (entry == Entry::Up) e.SlideDrawUp();
+  else e.SlideDrawDown();
+  bool death = crushed;
+  while (HeroOnHole()) {
+    if (!CanFall()) {
+      BreakUnderHero();
+      f_.panel.Wait(2);
+      g_.HeroVisible = VbTrue;
+      r.RefreshRoom();
+      death = true;
+      break;
+    }
+    // He falls on through the floor below.
+    BreakUnderHero();
+    r.RefreshRoom();
+    f_.panel.Wait(2);
+    g_.HeroVisible = VbTrue;
+    g_.HeroPose = 8;
+    g_.ElevatorRide = 0;
+    GoDown();
+    g_.HeroPose = 0;
+    death = crushed;
+  }
+  f_.cells.ElevatorDoorsIn(GetNibbetX(g_), GetNibbetY(g_));
+  f_.panel.ShowEnterText();
+  if (death && !f_.cheats.InfiniteLife) {
+    r.RefreshRoom();
+    g_.Life = 0;
+    f_.damage.CheckDeath();
+  }
+}
+
+void RoomNavigation::GoToRoom(int room) {
+  if (room < 1 || room > RoomCount) return;
+  g_.CurRoom = static_cast<uint8_t>(room);
+  ShowRoomNumber();
+  EnterRoom();
+  f_.renderer.RefreshRoom();
+}
 
 }  // namespace nibbet

@@ -35,6 +35,8 @@ void SoundMusic::Playsound(int n) {
   if (OnPlaysound) OnPlaysound(n);
 }
 
+void SoundMusic::RoomMusic() {}
+
 void SoundMusic::mmusic_Click() {
   if (MenuItem* item = f_.Item("mmusic")) item->SetChecked(!item->Checked);
 }

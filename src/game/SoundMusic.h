@@ -17,6 +17,9 @@ class SoundMusic {
   // The file of sound n in the sound folder, or nullptr (beep).
   static const char* SoundFile(int n);
 
+  // The room's music when a room is set up.
+  void RoomMusic();
+
   // The "&Music" command: inverts its check mark, then applies the music state.
   void mmusic_Click();
 

@@ -13,10 +13,17 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       panel(*this),
       abilities(*this),
       keys(*this),
+      cells(*this),
+      damage(*this),
+      floors(*this),
       cheats(*this),
+      explosion(*this),
+      boss(*this),
       nav(*this),
       sound(*this),
-      lifecycle(*this) {
+      saves(*this),
+      lifecycle(*this),
+      clock(*this) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
@@ -33,23 +40,14 @@ bool frmMain::RunMenu(const std::string& name) {
   return true;
 }
 
-void frmMain::Form_KeyDown(int16_t, int16_t) {}
+void frmMain::Form_KeyDown(int16_t keyCode, int16_t shift) { keys.Form_KeyDown(keyCode, shift); }
 
-void frmMain::Form_KeyUp(int16_t, int16_t) {}
+void frmMain::Form_KeyUp(int16_t keyCode, int16_t shift) { keys.Form_KeyUp(keyCode, shift); }
 
-void frmMain::Form_MouseDown(int16_t, int16_t, double, double) {}
-
-Image frmMain::ClientAreaImage() {
-  Image shot;
-  shot.Width = Window.ClientWidth;
-  shot.Height = Window.ClientHeight;
-  shot.Pixels.assign(static_cast<std::size_t>(shot.Width) * shot.Height, 0xFF000000u);
-  const uint32_t white = 0xFFFFFFFFu;
-  const uint32_t grey = 0xFF000000u | MakeRgb(192, 192, 192);
-  for (int y = FieldSize; y < shot.Height; ++y)
-    for (int x = 0; x < shot.Width; ++x)
-      shot.At(x, y) = (y == FieldSize || x == 0) ? white : grey;
-  return shot;
+void frmMain::Form_MouseDown(int16_t button, int16_t shift, double x, double y) {
+  keys.Form_MouseDown(button, shift, x, y);
 }
+
+void frmMain::Image1_MouseDown() { keys.Image1_MouseDown(); }
 
 }  // namespace nibbet

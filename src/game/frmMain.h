@@ -9,14 +9,21 @@
 #include "game/Controls.h"
 #include "game/Lifecycle.h"
 #include "game/RoomNavigation.h"
+#include "game/SavedGames.h"
 #include "game/SoundMusic.h"
 #include "gfx/Effects.h"
 #include "gfx/Renderer.h"
 #include "gfx/SpriteBank.h"
 #include "gfx/StatusPanel.h"
 #include "play/Abilities.h"
+#include "play/CellInteractions.h"
+#include "play/Damage.h"
+#include "play/FallingFloors.h"
 #include "play/Keyboard.h"
+#include "enemies/BombExplosion.h"
 #include "enemies/Cheats.h"
+#include "enemies/EnemyClock.h"
+#include "enemies/MechaBoss.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
 #include "state/TowerFile.h"
@@ -44,10 +51,17 @@ class frmMain {
   StatusPanel panel;
   Abilities abilities;
   Keyboard keys;
+  CellInteractions cells;
+  Damage damage;
+  FallingFloors floors;
   Cheats cheats;
+  BombExplosion explosion;
+  MechaBoss boss;
   RoomNavigation nav;
   SoundMusic sound;
+  SavedGames saves;
   Lifecycle lifecycle;
+  EnemyClock clock;
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }
@@ -64,9 +78,9 @@ class frmMain {
   void Form_KeyDown(int16_t keyCode, int16_t shift);
   void Form_KeyUp(int16_t keyCode, int16_t shift);
   void Form_MouseDown(int16_t button, int16_t shift, double x, double y);
+  // A mouse button on the hero's portrait in the status panel.
+  void Image1_MouseDown();
 
-  // The client area as the player sees it: play field and status panel.
-  Image ClientAreaImage();
 };
 
 }  // namespace nibbet

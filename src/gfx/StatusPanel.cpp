@@ -1,6 +1,10 @@
 #include "gfx/StatusPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/frmMain.h"
+#include "gfx/SpriteBank.h"
 
 namespace nibbet {
 
@@ -37,13 +41,34 @@ StatusPanel::StatusPanel(frmMain& f) : f_(f), g_(f.g) {
   labMagic.FontSize = 9.75;
   labMagic.Align = TextAlign::Center;
 
+  MeterPicture = AssetSurface("MeterPicture");
+  BombIcon = AssetSurface("BombIcon");
+  KeyIcon = AssetSurface("KeyIcon");
+  HeroPortrait = AssetSurface("HeroPortrait");
+
   timWait_ = f.platform.CreateTimer([this] { timWait_Timer(); });
   timWait_->SetInterval(WaitTickMs);
 }
 
 StatusPanel::~StatusPanel() = default;
 
-void StatusPanel::DrawMeters() {}
+void StatusPanel::DrawMeters() {
+  CPictureDC& meters = picNibbetLife.Picture;
+  BitBlt(meters, 0, 0, meters.Width, meters.Height, MeterPicture.get(), 0, 0, RasterOp::SrcCopy);
+  // Each point below the maximum whitens 29 / maximum rows from the top.
+  auto whiten = [&](int x, int value, int maximum) {
+    if (value == maximum) return;
+    // A value outside 0..maximum (a blast below zero, an odd saved game)
+    // keeps the whitening inside the meter.
+    const double rows = maximum > 0 ? std::floor(31.0 - 29.0 / maximum * value) : 31.0;
+    const int h = static_cast<int>(std::clamp(rows, 0.0, 31.0));
+    const CPictureDC* dark = f_.sprites.Dark.get();
+    if (dark) StretchBlt(meters, x, 2, 9, h, *dark, 0, 1, 1, 1, RasterOp::SrcCopy);  // its white pixel
+  };
+  whiten(1, g_.Life, g_.MaxLife);
+  whiten(15, g_.Power, g_.MaxPower);
+  picNibbetLife.Touch(0, 0, meters.Width, meters.Height);
+}
 
 void StatusPanel::PlaceMessage(const std::string& text) {
   labText.Visible = labShadow.Visible = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/Controls.h"
+#include "gfx/Renderer.h"
 #include "platform/Platform.h"
 
 namespace nibbet {
@@ -18,6 +19,7 @@ class StatusPanel {
  public:
   static constexpr int WindowHeight = 374;       // client height: field, line, panel
   static constexpr int PanelHeight = 53;
+  static constexpr int PanelTop = 321;
   static constexpr int MessageCentreLine = 26;   // messages are centred on this panel line
   // One timWait tick. Desktop timers do not deliver the 1 ms that was asked
   // for, so a tick is 16 ms: Wait 0.1 lasts two ticks, about 32 ms.
@@ -29,6 +31,9 @@ class StatusPanel {
 
   // Labels of the panel, in panel pixels.
   Label sbomb, skey, labText, labShadow, labMagic, sRoom, sNibbetPos;
+  // The meters (25 x 42 at (7, 4)) and the fixed pictures of the panel.
+  PictureBox picNibbetLife{25, 42};
+  std::unique_ptr<CPictureDC> MeterPicture, BombIcon, KeyIcon, HeroPortrait;
 
   float WaitLeft = 0;        // countdown of the running Wait
   uint8_t TextTicks = 0;     // clock ticks the current message stays

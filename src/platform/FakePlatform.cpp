@@ -192,6 +192,34 @@ std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& 
 std::string FakePlatform::OpenFileDialog(const FileDialogRequest& request) { return FileDialog("open", request); }
 std::string FakePlatform::SaveFileDialog(const FileDialogRequest& request) { return FileDialog("save", request); }
 
+int FakePlatform::TextHeight(const std::string& text, const TextStyle&, int width) {
+  const int perLine = std::max(1, width / std::max(1, CharWidth));
+  int lines = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find('\r', start);
+    const std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+    lines += std::max<int>(1, static_cast<int>((length + perLine - 1) / perLine));
+    if (end == std::string::npos) break;
+    start = end + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines * LineHeight;
+}
+
+std::string FakePlatform::PopupMenu(const std::vector<PopupEntry>& entries, int, int, bool) {
+  bool had = false;
+  std::string a = TakeAnswer(had);
+  const bool offered = std::any_of(entries.begin(), entries.end(), [&](const PopupEntry& e) {
+    return e.Name == a && e.Enabled && !e.Separator;
+  });
+  if (!had || !offered) a.clear();  // closed without a choice
+  std::string shown;
+  for (const PopupEntry& e : entries) shown += (shown.empty() ? "" : "|") + e.Caption;
+  Log.push_back({"popup", shown, a, now_});
+  return a;
+}
+
 std::string FakePlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                      const std::string& defaultValue) {
   auto it = Settings.find(app + "/" + section + "/" + key);

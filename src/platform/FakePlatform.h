@@ -50,13 +50,13 @@ class FakePlatform : public Platform {
   // ---- dialogs -----------------------------------------------------------
   // The answer to the next dialog: "ok", "yes", "no", "cancel" for a message
   // box; the typed text for an input box ("" cancels); a path or "cancel"
-  // for a file dialog.
+  // for a file dialog; an entry's name or "cancel" for a pop-up menu.
   void Answer(std::string text);
   std::size_t PendingAnswers() const { return answers_.size(); }
 
   // ---- what was shown and played -----------------------------------------
   struct LogEntry {
-    std::string Kind;  // "msgbox", "input", "open", "save", "sound", "beep", "viewer", "pointer"
+    std::string Kind;  // "msgbox", "input", "open", "save", "popup", "sound", "beep", "viewer"
     std::string Text;  // box text or prompt, dialog title, file path, pointer shape
     std::string Answer;
     int64_t Time = 0;
@@ -68,6 +68,11 @@ class FakePlatform : public Platform {
 
   // ---- settings and display ----------------------------------------------
   std::map<std::string, std::string> Settings;  // key "app/section/key"
+  int ScreenWidth = 1920;
+  int ScreenHeight = 1080;
+  // Text metrics: every character CharWidth wide, lines LineHeight high.
+  int CharWidth = 7;
+  int LineHeight = 16;
   int BitsPerPixel = 32;
   int Planes = 1;
   bool ViewerStarts = true;
@@ -91,6 +96,12 @@ class FakePlatform : public Platform {
   void SetPointer(PointerShape shape) override;
   void Beep() override;
   void PlaySoundFile(const std::string& path) override;
+  int TextHeight(const std::string& text, const TextStyle& style, int width) override;
+  std::string PopupMenu(const std::vector<PopupEntry>& entries, int x, int y, bool alignRight) override;
+  void AvailableScreenSize(int& width, int& height) override {
+    width = ScreenWidth;
+    height = ScreenHeight;
+  }
   int DisplayBitsPerPixel() override { return BitsPerPixel; }
   int DisplayPlanes() override { return Planes; }
   bool OpenTextViewer(const std::string& path) override;

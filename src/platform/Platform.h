@@ -40,6 +40,23 @@ class Timer {
   virtual bool Enabled() const = 0;
 };
 
+// The font of a text the game shows.
+struct TextStyle {
+  std::string Font;  // family, e.g. "Comic Sans MS"
+  double Points = 9;
+  bool Bold = false;
+};
+
+// One item of a pop-up menu.
+struct PopupEntry {
+  std::string Name;     // what PopupMenu answers when it is chosen
+  std::string Caption;  // with & mnemonics
+  bool Checked = false;
+  bool Enabled = true;
+  bool Separator = false;
+  bool Default = false;  // shown in bold
+};
+
 struct FileDialogRequest {
   std::string Title;
   std::string Filter;         // "Description (*.ext) | *.ext"
@@ -82,6 +99,18 @@ class Platform {
   // Play a WAV file asynchronously; a new sound cuts off the one playing and
   // a missing or unreadable file is silent.
   virtual void PlaySoundFile(const std::string& path) = 0;
+
+  // The height in pixels of a text word-wrapped at width pixels (a carriage
+  // return breaks the line), as a label fitted to its text shows it.
+  virtual int TextHeight(const std::string& text, const TextStyle& style, int width) = 0;
+
+  // Shows a pop-up menu at (x, y) of the game window's client area (in the
+  // game's own pixels), its right edge there when alignRight; answers the
+  // chosen entry's Name, or "" when it was closed without a choice.
+  virtual std::string PopupMenu(const std::vector<PopupEntry>& entries, int x, int y, bool alignRight) = 0;
+
+  // The screen area a window may use, in pixels.
+  virtual void AvailableScreenSize(int& width, int& height) = 0;
 
   // The display's colour depth.
   virtual int DisplayBitsPerPixel() = 0;

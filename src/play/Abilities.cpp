@@ -20,4 +20,11 @@ void Abilities::mnuEsp_Click() { Select("mnuEsp", "ESP"); }
 void Abilities::mnuFreeze_Click() { Select("mnuFreeze", "Freeze"); }
 void Abilities::mnuLight_Click() { Select("mnuLight", "Light"); }
 
+void Abilities::UseSelected(int, int) {}
+void Abilities::Esp() {}
+void Abilities::TimeFreeze() {}
+void Abilities::Light() {}
+void Abilities::Laser() {}
+void Abilities::ToggleBomb(int, int) {}
+
 }  // namespace nibbet

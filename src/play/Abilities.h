@@ -21,6 +21,15 @@ class Abilities {
   void mnuFreeze_Click();
   void mnuLight_Click();
 
+  // The ability keys. ESP, Time Freeze and Light cost power.
+  void UseSelected(int c, int r);
+  void Esp();
+  void TimeFreeze();
+  void Light();
+  void Laser();
+  // Drops a bomb on (c, r) or picks up the one lying there.
+  void ToggleBomb(int c, int r);
+
  private:
   void Select(const char* item, const char* caption);
   frmMain& f_;

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -15,11 +17,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "qt/LabelView.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
 
@@ -188,6 +192,53 @@ void QtPlatform::EndProgram() {
   std::fflush(nullptr);
   // Ends at once, even from inside a nested event loop.
   std::_Exit(0);
+}
+
+int QtPlatform::TextHeight(const std::string& text, const TextStyle& style, int width) {
+  const QFontMetrics metrics(GameFont(style.Font, style.Points, style.Bold));
+  const QString shown = DisplayText(text);
+  const QRect box = metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, shown);
+  return std::max(box.height(), metrics.height());
+}
+
+std::string QtPlatform::PopupMenu(const std::vector<PopupEntry>& entries, int x, int y, bool alignRight) {
+  QMenu menu(DialogParent());
+  std::map<QAction*, std::string> names;
+  for (const PopupEntry& e : entries) {
+    if (e.Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(ToQt(e.Caption));
+    action->setEnabled(e.Enabled);
+    if (e.Checked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+    if (e.Default) {
+      QFont bold = action->font();
+      bold.setBold(true);
+      action->setFont(bold);
+    }
+    names[action] = e.Name;
+  }
+  QPoint at = PopupOrigin(x, y);
+  if (alignRight) at.rx() -= menu.sizeHint().width();
+  QAction* chosen = menu.exec(at);
+  auto it = names.find(chosen);
+  return it == names.end() ? std::string() : it->second;
+}
+
+void QtPlatform::AvailableScreenSize(int& width, int& height) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  width = area.width();
+  height = area.height();
+}
+
+QPoint QtPlatform::PopupOrigin(int x, int y) const {
+  if (PopupToGlobal) return PopupToGlobal(x, y);
+  return QPoint(x, y);
 }
 
 }  // namespace nibbet

@@ -3,6 +3,9 @@
 // settings, pointer, screen and pictures; SDL_mixer for sound effects.
 // Needs a QApplication.
 
+#include <QPoint>
+#include <functional>
+
 #include "platform/Platform.h"
 #include "qt/SoundPlayer.h"
 
@@ -27,6 +30,9 @@ class QtPlatform : public Platform {
   void SetPointer(PointerShape shape) override;
   void Beep() override;
   void PlaySoundFile(const std::string& path) override;
+  int TextHeight(const std::string& text, const TextStyle& style, int width) override;
+  std::string PopupMenu(const std::vector<PopupEntry>& entries, int x, int y, bool alignRight) override;
+  void AvailableScreenSize(int& width, int& height) override;
   int DisplayBitsPerPixel() override;
   int DisplayPlanes() override { return 1; }
   bool OpenTextViewer(const std::string& path) override;
@@ -37,7 +43,13 @@ class QtPlatform : public Platform {
 
   SoundPlayer& Sound() { return sound_; }
 
+  // Maps a point of the game window's client area (game pixels) to the
+  // screen, for pop-up menus; set by the game window.
+  std::function<QPoint(int, int)> PopupToGlobal;
+
  private:
+  QPoint PopupOrigin(int x, int y) const;
+
   SoundPlayer sound_;
   bool busyPointer_ = false;
 };

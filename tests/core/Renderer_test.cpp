@@ -40,6 +40,7 @@ struct RenderFixture : GameFixture {
   SpriteBank& S = Game->sprites;
   RenderFixture() {
     Start();
+    Game->clock.SetEnabled(false);  // these tests time the effects alone
     for (int code = 0; code < Tile::PictureCount; ++code)
       State.BlockPics[code] = Solid(32, 32, code == Tile::Floor ? FloorColour : TileColour + code);
     for (auto& direction : S.NibbetWalk)

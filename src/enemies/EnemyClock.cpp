@@ -1,0 +1,267 @@
+#include "enemies/EnemyClock.h"
+
+#include "game/frmMain.h"
+#include "state/ResumeNext.h"
+
+namespace nibbet {
+
+EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
+  timBowler_ = f.platform.CreateTimer([this] { timBowler_Timer(); });
+  timBowler_->SetInterval(TickMs);
+  timBowler_->SetEnabled(true);
+}
+
+EnemyClock::~EnemyClock() = default;
+
+void EnemyClock::SetEnabled(bool on) { timBowler_->SetEnabled(on); }
+
+// Each statement of the tick stands on its own: one that fails is skipped
+// and the tick goes on with the next.
+void EnemyClock::timBowler_Timer() {
+  bool redraw = false;
+  bool fuseSoundPlayed = false;
+  Keyboard& keys = f_.keys;
+  StatusPanel& panel = f_.panel;
+
+  // The held movement key walks the hero one step per tick.
+  if (keys.HeldKey != 0) {
+    const int16_t key = keys.HeldKey;
+    keys.HeldKey = 0;
+    ResumeNext([&] { keys.Form_KeyDown(key, keys.HeldShift); });
+  }
+  if (!f_.Window.Visible || f_.Window.Minimised || panel.WaitRunning() || panel.WaitingForKey) return;
+
+  ResumeNext([&] {
+    if (panel.TextTicks > 0) --panel.TextTicks;
+    else panel.HideMessage();
+  });
+  if (f_.cheats.DizzyMode) {
+    if (g_.HeroPose > 2) g_.HeroPose = 0;
+    ++g_.HeroPose;
+    redraw = true;
+  }
+  ResumeNext([&] {
+    if (g_.TickCount == 25) {
+      f_.renderer.DrawNibbetBlink();
+      g_.TickCount = 0;
+      redraw = true;
+    } else {
+      ++g_.TickCount;
+    }
+  });
+  if (g_.TickCount % 2 == 0) {
+    if (g_.HeroFrame != 0) {
+      g_.HeroFrame = 0;
+      redraw = true;
+    }
+    if (g_.HeroPose == 5) {
+      g_.HeroPose = g_.SavedPose;
+      redraw = true;
+    }
+  }
+
+  Abilities& magic = f_.abilities;
+  bool frozen = false;
+  if (magic.FreezeActive) {
+    if (magic.FreezeCountdown == 0) {
+      magic.FreezeCountdown = 10;
+      if (g_.Power <= 0) magic.FreezeActive = 0;
+      else --g_.Power;  // the freeze costs power even with infinite power
+    } else {
+      --magic.FreezeCountdown;
+    }
+    ResumeNext([&] { panel.DrawMeters(); });
+    frozen = magic.FreezeActive != 0;
+  }
+
+  if (!frozen) {
+    if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) {
+      redraw = true;
+      bool endTick = false;
+      ResumeNext([&] { endTick = f_.boss.BossStep(); });
+      if (endTick) return;
+    }
+
+    for (int k = 0; k <= 100; ++k) {
+      PlacedBomb& bomb = g_.BombList[k];
+      if (!bomb.Active) continue;
+      redraw = true;
+      if (++bomb.Tick != 8) continue;
+      bomb.Tick = 0;
+      if (bomb.Fuse > 0) --bomb.Fuse;
+      if (!fuseSoundPlayed) {
+        ResumeNext([&] { f_.sound.Playsound(9); });
+        fuseSoundPlayed = true;
+      }
+      if (bomb.Fuse == 0) {
+        ResumeNext([&] { f_.explosion.ExplodeBomb(bomb); });
+        bomb.Active = 0;
+      }
+    }
+
+    ++TickPhase;
+    for (int m = 1; m <= g_.ActorCount; ++m) {
+      Actor& a = g_.Actors[m];
+      if (a.Room != g_.CurRoom) continue;
+      redraw = true;
+      if (a.Kind == KindBowlingBall) {
+        if (++a.Frame >= 4) a.Frame = 0;
+        if (a.Alive) ResumeNext([&] { BallStep(m); });
+      } else if (a.Kind == KindSlug && TickPhase == 2) {
+        if (++a.SlugFrame >= 3) a.SlugFrame = 1;
+        if (!a.Alive) {
+          ResumeNext([&] {
+            f_.renderer.EraseSlug(m);
+            f_.renderer.DrawSlug(m);
+          });
+        } else {
+          ResumeNext([&] { SlugStep(m); });
+        }
+      }
+    }
+    if (TickPhase == 2) TickPhase = 0;
+  }
+
+  FallingFloors& floors = f_.floors;
+  if (floors.SpiralActive && !magic.FreezeActive) {
+    if (++floors.SpiralTicks >= 5) {
+      redraw = true;
+      ResumeNext([&] { floors.ContSpiral(Tile::VisibleHole); });
+      floors.SpiralTicks = 0;
+    }
+  }
+  if (redraw) ResumeNext([&] { f_.renderer.DrawRoom(); });
+}
+
+void EnemyClock::BallStep(int index) {
+  Actor& a = g_.Actors[index];
+  int r = 0;
+  do r = g_.Rnd.Below(6);
+  while (r == 5);
+  int x = a.X, y = a.Y;
+  switch (r) {
+    case 0: y += g_.BowlStep; break;
+    case 1: x -= g_.BowlStep; break;
+    case 2: y -= g_.BowlStep; break;
+    case 4: x += g_.BowlStep; break;
+    default: break;  // 3: stays
+  }
+  if (r != 3 && CanBowlMove(GetBowlX(x), GetBowlY(y), index)) {
+    if (r == 0 || r == 2) a.Y = y;
+    else a.X = x;
+  }
+  a.Dir = static_cast<int16_t>(r);
+}
+
+void EnemyClock::SlugStep(int index) {
+  Actor& a = g_.Actors[index];
+  if (g_.SlugSoundCount == 0) {
+    f_.sound.Playsound(10);
+    g_.SlugSoundCount = 4;
+  }
+  --g_.SlugSoundCount;
+  int r = g_.Rnd.Below(16);
+  // Most draws keep the slug's heading; a heading it does not know keeps it still.
+  if (r != 1 && r != 3 && r != 4 && r != 5) r = a.Dir;
+  int x = a.X, y = a.Y;
+  switch (r) {
+    case 5: y += g_.SlugStep; break;
+    case 3: x -= g_.SlugStep; break;
+    case 4: y -= g_.SlugStep; break;
+    case 1: x += g_.SlugStep; break;
+    default: return;
+  }
+  if (CanSlugMove(GetSlugX(x), GetSlugY(y), index)) {
+    a.X = x;
+    a.Y = y;
+  }
+  a.Dir = static_cast<int16_t>(r);
+}
+
+bool EnemyClock::Occupied(int column, int row, int index) const {
+  for (int i = 1; i <= g_.ActorCount; ++i) {
+    if (i == index) continue;
+    const Actor& o = g_.Actors[i];
+    if (o.Room != g_.CurRoom) continue;
+    if (o.Kind == KindBowlingBall && GetBowlX(o.X) == column && GetBowlY(o.Y) == row) return true;
+    if (o.Kind == KindSlug && GetSlugX(o.X) == column && GetSlugY(o.Y) == row) return true;
+  }
+  for (int k = 0; k <= 100; ++k) {
+    const PlacedBomb& b = g_.BombList[k];
+    if (b.Active && b.Room == g_.CurRoom && b.X == column && b.Y == row) return true;
+  }
+  return false;
+}
+
+void EnemyClock::HurtHero() {
+  f_.sound.Playsound(7);
+  g_.SavedPose = g_.HeroPose;
+  g_.HeroPose = 5;
+  if (!f_.cheats.InfiniteLife) g_.Life = static_cast<int16_t>(g_.Life - 1);
+  f_.damage.CheckDeath();
+}
+
+bool EnemyClock::CanBowlMove(int column, int row, int index) {
+  try {
+    Actor& a = g_.Actors[index];
+    if (column == GetBowlX(a.X) && row == GetBowlY(a.Y)) return true;
+    if (Occupied(column, row, index)) return false;
+    if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
+      HurtHero();
+      return false;
+    }
+    uint8_t& t = g_.RoomMap(column, row, g_.CurRoom);
+    switch (t) {
+      case Tile::Wall: case Tile::CrackedWall: case Tile::CherryBomb: case Tile::Life:
+      case Tile::SwitchingWall: case Tile::Power: case Tile::WallA: case Tile::WallB:
+      case Tile::WallC: case Tile::WallD:
+        return false;
+      case Tile::BreakingFloor: case Tile::VisibleHole: case Tile::SwitchingHole:
+        // The ball falls to the room below, at the same cell.
+        f_.sound.Playsound(6);
+        if (t != Tile::SwitchingHole) t = Tile::VisibleHole;
+        f_.renderer.DrawTile(column * 32 - 32, row * 32 - 32, t);
+        f_.renderer.EraseBowl(index);
+        a.Room = static_cast<uint8_t>(a.Room - 1);
+        a.X = column * 32 - 32;
+        a.Y = row * 32 - 31;
+        f_.renderer.DrawRoom();
+        return false;
+      case Tile::Switch:
+        f_.renderer.DrawRoom();
+        f_.cells.PressSwitch();
+        return true;
+      default:
+        return true;
+    }
+  } catch (const std::out_of_range&) {
+    return false;  // a cell outside the room
+  }
+}
+
+bool EnemyClock::CanSlugMove(int column, int row, int index) {
+  try {
+    const Actor& a = g_.Actors[index];
+    if (column == GetSlugX(a.X) && row == GetSlugY(a.Y)) return true;
+    if (Occupied(column, row, index)) return false;
+    if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
+      HurtHero();
+      return false;
+    }
+    switch (g_.RoomMap(column, row, g_.CurRoom)) {
+      case Tile::Wall: case Tile::CrackedWall: case Tile::CherryBomb: case Tile::Life:
+      case Tile::SwitchingWall: case Tile::Power: case Tile::WallA: case Tile::WallB:
+      case Tile::WallC: case Tile::WallD: case Tile::VisibleHole:
+        return false;
+      case Tile::Switch:
+        f_.cells.PressSwitch();
+        return true;
+      default:
+        return true;  // slugs crawl over breaking floors and switching holes
+    }
+  } catch (const std::out_of_range&) {
+    return false;
+  }
+}
+
+}  // namespace nibbet

@@ -1,0 +1,9 @@
+#include "enemies/MechaBoss.h"
+
+#include "game/frmMain.h"
+
+namespace nibbet {
+
+bool MechaBoss::BossStep() { return false; }
+
+}  // namespace nibbet

@@ -1,0 +1,18 @@
+#pragma once
+// The Mecha boss.
+
+namespace nibbet {
+
+class frmMain;
+
+class MechaBoss {
+ public:
+  explicit MechaBoss(frmMain& f) : f_(f) {}
+  // The boss's part of a clock tick; true when it ends the tick.
+  bool BossStep();
+
+ private:
+  [[maybe_unused]] frmMain& f_;
+};
+
+}  // namespace nibbet
