@@ -70,12 +70,21 @@ void StatusPanel::DrawMeters() {
   picNibbetLife.Touch(0, 0, meters.Width, meters.Height);
 }
 
+// Both labels take the text while hidden, fit their height to it and are
+// centred on panel line 26, the white copy one pixel below and right of the
+// red one.
 void StatusPanel::PlaceMessage(const std::string& text) {
-  labText.Visible = labShadow.Visible = false;
-  labText.Caption = labShadow.Caption = text;
-  labText.Visible = labShadow.Visible = true;
-  labText.Changed();
-  labShadow.Changed();
+  for (Label* l : {&labText, &labShadow}) {
+    l->Visible = false;
+    l->Caption = text;
+    l->Height = f_.platform.TextHeight(text, {l->FontName, l->FontSize, l->Bold}, l->Width);
+  }
+  labText.Top = static_cast<int>(std::nearbyint(MessageCentreLine - labText.Height / 2.0 - 1));
+  labShadow.Top = static_cast<int>(std::nearbyint(MessageCentreLine - labShadow.Height / 2.0));
+  for (Label* l : {&labText, &labShadow}) {
+    l->Visible = true;
+    l->Changed();
+  }
 }
 
 void StatusPanel::ShowText(const std::string& text) {

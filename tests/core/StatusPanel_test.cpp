@@ -53,6 +53,41 @@ TEST(Messages, TimedAndHeldTexts) {
   EXPECT_EQ(p.MessageShown(), "");
 }
 
+TEST(Messages, AreCentredOnPanelLine26) {
+  GameFixture f;  // the fake measures 7 pixels a character, 16 a line
+  StatusPanel& p = f.Game->panel;
+  p.ShowText("Short");
+  EXPECT_EQ(p.labText.Height, 16);
+  EXPECT_EQ(p.labText.Top, 17);  // 26 - 8 - 1
+  EXPECT_EQ(p.labShadow.Top, 18);
+  EXPECT_EQ(p.labShadow.Left, p.labText.Left + 1);
+  p.ShowText("Two lines\rof text");
+  EXPECT_EQ(p.labText.Height, 32);
+  EXPECT_EQ(p.labText.Top, 9);
+  p.ShowText(std::string(40, 'w'));  // wraps at the label's width
+  EXPECT_EQ(p.labShadow.Height, 32);
+}
+
+TEST(Meters, LoseTheirTopRowsAsValuesFall) {
+  struct Case {
+    int16_t life, maxLife;
+    int whiteRows;  // rows from row 2 that turn white
+  } cases[] = {{10, 10, 0}, {9, 10, 4}, {0, 10, 31}, {5, 10, 16}, {-1, 10, 31}, {11, 11, 0}};
+  for (const Case& c : cases) {
+    GameFixture f;
+    f.Start();
+    f.State.Life = c.life;
+    f.State.MaxLife = c.maxLife;
+    f.Game->panel.DrawMeters();
+    const CPictureDC& m = f.Game->panel.picNibbetLife.Picture;
+    for (int y = 2; y <= 32 && y < m.Height; ++y) {
+      const bool white = y < 2 + c.whiteRows;
+      EXPECT_EQ(m.At(5, y) == PixelWhite, white) << c.life << "/" << c.maxLife << " row " << y;
+    }
+    EXPECT_NE(m.At(19, 10), PixelWhite);  // power is full
+  }
+}
+
 TEST(Messages, RoomTextsFollowTheOption) {
   GameFixture f;
   f.Start();
