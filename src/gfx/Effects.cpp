@@ -39,77 +39,59 @@ void Effects::ClearFrmMain() {
   if (f_.sprites.Dark) StretchBlt(r.picTemp, 0, 0, FieldSize, FieldSize, *f_.sprites.Dark, 0, 0, 1, 1, RasterOp::SrcCopy);
 }
 
-void Effects::SlideFromBottomA() {
+// The four scrolls differ only in axis and direction: the offset v runs
+// from..to in steps of direction * s; each frame moves the old picture s
+// pixels on (copying it onto itself from v - direction * s), copies the new
+// room in at v + join, moves the hero along and shows the frame.
+void Effects::Scroll(bool horizontal, int direction, int from, int to, int join) {
+  if (!On()) return;
   Renderer& r = f_.renderer;
   GameState& g = f_.g;
   const int s = ScrollStep();
-  if (On()) {
-    For(0, s - FieldSize, -s, [&](int y) {
-      BitBlt(r.picTemp, 0, y, FieldSize, FieldSize, &r.picTemp, 0, y + s, RasterOp::SrcCopy);
-      BitBlt(r.picTemp, 0, y + FieldSize - s, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
-      g.HeroY -= s;
-      r.DrawNibbet(g.HeroPose);
-      r.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
-  g.HeroY = -15;
-  r.RefreshRoom();
+  For(from, to, direction * s, [&](int v) {
+    const int back = v - direction * s;
+    if (horizontal) {
+      BitBlt(r.picTemp, v, 0, FieldSize, FieldSize, &r.picTemp, back, 0, RasterOp::SrcCopy);
+      BitBlt(r.picTemp, v + join, 0, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
+      g.HeroX += direction * s;
+    } else {
+      BitBlt(r.picTemp, 0, v, FieldSize, FieldSize, &r.picTemp, 0, back, RasterOp::SrcCopy);
+      BitBlt(r.picTemp, 0, v + join, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
+      g.HeroY += direction * s;
+    }
+    r.DrawNibbet(g.HeroPose);
+    r.PresentFrame();
+    f_.panel.Wait(0.1);
+  });
+}
+
+void Effects::SlideFromBottomA() {
+  const int s = ScrollStep();
+  Scroll(false, -1, 0, s - FieldSize, FieldSize - s);
+  f_.g.HeroY = -15;
+  f_.renderer.RefreshRoom();
   f_.keys.HeldKey = 0;  // the hero stops after coming up through the bottom edge
 }
 
 void Effects::SlideFromTopA() {
-  Renderer& r = f_.renderer;
-  GameState& g = f_.g;
   const int s = ScrollStep();
-  if (On()) {
-    For(s, FieldSize, s, [&](int y) {
-      BitBlt(r.picTemp, 0, y, FieldSize, FieldSize, &r.picTemp, 0, y - s, RasterOp::SrcCopy);
-      BitBlt(r.picTemp, 0, y - FieldSize, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
-      g.HeroY += s;
-      r.DrawNibbet(g.HeroPose);
-      r.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
-  g.HeroY = 271;
-  r.RefreshRoom();
+  Scroll(false, 1, s, FieldSize, -FieldSize);
+  f_.g.HeroY = 271;
+  f_.renderer.RefreshRoom();
 }
 
 void Effects::SlideFromLeftA() {
-  Renderer& r = f_.renderer;
-  GameState& g = f_.g;
   const int s = ScrollStep();
-  if (On()) {
-    For(0, FieldSize - s, s, [&](int x) {
-      BitBlt(r.picTemp, x, 0, FieldSize, FieldSize, &r.picTemp, x - s, 0, RasterOp::SrcCopy);
-      BitBlt(r.picTemp, x - FieldSize + s, 0, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
-      g.HeroX += s;
-      r.DrawNibbet(g.HeroPose);
-      r.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
-  g.HeroX = 288;
-  r.RefreshRoom();
+  Scroll(true, 1, 0, FieldSize - s, s - FieldSize);
+  f_.g.HeroX = 288;
+  f_.renderer.RefreshRoom();
 }
 
 void Effects::SlideFromRightA() {
-  Renderer& r = f_.renderer;
-  GameState& g = f_.g;
   const int s = ScrollStep();
-  if (On()) {
-    For(0, s - FieldSize, -s, [&](int x) {
-      BitBlt(r.picTemp, x, 0, FieldSize, FieldSize, &r.picTemp, x + s, 0, RasterOp::SrcCopy);
-      BitBlt(r.picTemp, x + FieldSize - s, 0, FieldSize, FieldSize, &r.picCurScreen, 0, 0, RasterOp::SrcCopy);
-      g.HeroX -= s;
-      r.DrawNibbet(g.HeroPose);
-      r.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
-  g.HeroX = 0;
-  r.RefreshRoom();
+  Scroll(true, -1, 0, s - FieldSize, FieldSize - s);
+  f_.g.HeroX = 0;
+  f_.renderer.RefreshRoom();
 }
 
 void Effects::ZoomFrame(int d) {

@@ -32,6 +32,7 @@ class Effects {
 
  private:
   bool On();
+  void Scroll(bool horizontal, int direction, int from, int to, int join);
   // One zoom frame: the background as a centred square of side d.
   void ZoomFrame(int d);
   // Runs body for v = from to to in steps of step, the end included when a

@@ -247,6 +247,33 @@ TEST(Effects, ScrollFramesFollowTheSpeed) {
   }
 }
 
+TEST(Effects, TheNewRoomComesInFromTheEdgeCrossed) {
+  struct Case {
+    void (Effects::*slide)();
+    int newX, newY, oldX, oldY;  // a pixel of each room in the first frame
+  } cases[] = {
+      {&Effects::SlideFromRightA, 300, 100, 250, 100},   // the new room's left edge shows at the right
+      {&Effects::SlideFromLeftA, 10, 100, 60, 100},
+      {&Effects::SlideFromBottomA, 100, 300, 100, 250},
+      {&Effects::SlideFromTopA, 100, 10, 100, 60},
+  };
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.State.EffectsSpeed = 2;  // 50 pixels a frame
+    FillRect(f.R.picCurScreen, 0, 0, 320, 320, 0xFF0000AA);  // the new room
+    FillRect(f.R.picTemp, 0, 0, 320, 320, 0xFF00AA00);       // the old picture
+    f.State.HeroVisible = 0;
+    Image first;
+    f.R.PlayField.OnChanged = [&] {
+      if (first.Pixels.empty()) first = f.R.PlayField.Picture.ToImage();
+    };
+    (f.Game->effects.*c.slide)();
+    ASSERT_FALSE(first.Pixels.empty());
+    EXPECT_EQ(first.At(c.newX, c.newY), 0xFF0000AAu);
+    EXPECT_EQ(first.At(c.oldX, c.oldY), 0xFF00AA00u);
+  }
+}
+
 TEST(Effects, WithoutTheOptionRoomsAppearAtOnce) {
   RenderFixture f;
   f.Game->RunMenu("mSlide");
