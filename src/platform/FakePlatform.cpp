@@ -143,7 +143,15 @@ std::unique_ptr<Timer> FakePlatform::CreateTimer(std::function<void()> onTick) {
 
 void FakePlatform::Answer(std::string text) { answers_.push_back(std::move(text)); }
 
+void FakePlatform::DialogOpen() {
+  if (!WhileDialogOpen) return;
+  auto hook = std::move(WhileDialogOpen);  // once per dialog, and not inside itself
+  WhileDialogOpen = nullptr;
+  hook();
+}
+
 std::string FakePlatform::TakeAnswer(bool& had) {
+  DialogOpen();
   had = !answers_.empty();
   if (!had) return {};
   std::string a = std::move(answers_.front());

@@ -53,6 +53,9 @@ class FakePlatform : public Platform {
   // for a file dialog; an entry's name or "cancel" for a pop-up menu.
   void Answer(std::string text);
   std::size_t PendingAnswers() const { return answers_.size(); }
+  // Runs while a dialog is open (a real dialog keeps the event loop going,
+  // so timers and other events can run behind it).
+  std::function<void()> WhileDialogOpen;
 
   // ---- what was shown and played -----------------------------------------
   struct LogEntry {
@@ -122,6 +125,7 @@ class FakePlatform : public Platform {
   bool Step(int64_t limit, bool nested);
   bool HasNestedInputs() const;
   std::string TakeAnswer(bool& had);
+  void DialogOpen();
   std::string FileDialog(const char* kind, const FileDialogRequest& request);
 
   std::string programFolder_;

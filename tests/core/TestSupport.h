@@ -7,11 +7,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "game/frmMain.h"
 #include "platform/FakePlatform.h"
 #include "state/TowerFile.h"
+#include "state/TowerText.h"
 
 namespace nibbet::test {
 
@@ -41,6 +43,21 @@ inline void WriteTower(const std::string& path, const std::string& title, int16_
   const auto bytes = SerializeTower(map, info);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A tower file from its text source (see state/TowerText.h).
+inline void WriteTowerSource(const std::string& path, const std::string& source) {
+  const auto bytes = TowerSourceToFile(ParseTowerText(source));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// A room of a tower source: its number, extra field lines, ten rows.
+inline std::string RoomSource(int number, const std::vector<std::string>& rows, const std::string& fields = "") {
+  std::string text = "room " + std::to_string(number) + "\n" + fields;
+  if (!fields.empty() && fields.back() != '\n') text += "\n";
+  for (const std::string& row : rows) text += "|" + row + "|\n";
+  return text;
 }
 
 // The game window on a fake platform, in a program folder with a start tower.
