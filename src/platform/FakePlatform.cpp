@@ -63,8 +63,18 @@ void FakePlatform::At(int64_t ms, std::function<void()> event, bool topLevelOnly
   inputs_.push_back({std::max(ms, now_), order_++, std::move(event), topLevelOnly});
 }
 
+// A top-level input holds back the inputs given after it: they may not
+// overtake it by arriving inside a running handler.
+uint64_t FakePlatform::NestedBarrier() const {
+  uint64_t barrier = std::numeric_limits<uint64_t>::max();
+  for (const Scheduled& s : inputs_)
+    if (s.TopLevelOnly) barrier = std::min(barrier, s.Order);
+  return barrier;
+}
+
 bool FakePlatform::HasNestedInputs() const {
-  return std::any_of(inputs_.begin(), inputs_.end(), [](const Scheduled& s) { return !s.TopLevelOnly; });
+  const uint64_t barrier = NestedBarrier();
+  return std::any_of(inputs_.begin(), inputs_.end(), [&](const Scheduled& s) { return s.Order < barrier; });
 }
 
 bool FakePlatform::Step(int64_t limit, bool nested) {
@@ -74,10 +84,13 @@ bool FakePlatform::Step(int64_t limit, bool nested) {
     event();
     return true;
   }
-  // The earliest input, then the earliest timer; an input wins a tie.
+  // The earliest input or timer. A timer wins a tie, so that letting N ms
+  // pass fires every timer due up to and including that moment before the
+  // input that comes then.
   auto input = inputs_.end();
+  const uint64_t barrier = nested ? NestedBarrier() : std::numeric_limits<uint64_t>::max();
   for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
-    if (nested && it->TopLevelOnly) continue;
+    if (nested && it->Order >= barrier) continue;
     if (input == inputs_.end() || it->Time < input->Time || (it->Time == input->Time && it->Order < input->Order))
       input = it;
   }
@@ -89,7 +102,7 @@ bool FakePlatform::Step(int64_t limit, bool nested) {
   const int64_t next = std::min(inputTime, timerTime);
   if (next == std::numeric_limits<int64_t>::max() || next > limit) return false;
   now_ = std::max(now_, next);
-  if (inputTime <= timerTime) {
+  if (inputTime < timerTime) {
     horizon_ = std::max(horizon_, now_);  // input came: the run goes on at least to here
     auto event = std::move(input->Event);
     inputs_.erase(input);

@@ -36,8 +36,10 @@ class FakePlatform : public Platform {
   void Post(std::function<void()> event);
   // An input that arrives at virtual time ms. Inputs are delivered only while
   // the clock moves (never by ProcessEvents), in time order, ties in the
-  // order they were given. A topLevelOnly input waits until no handler is
-  // running (a look at the state should not land in the middle of a move).
+  // order they were given, after the timers due at the same moment. A
+  // topLevelOnly input waits until no handler is running (a look at the state
+  // should not land in the middle of a move), and the inputs given after it
+  // wait for it.
   void At(int64_t ms, std::function<void()> event, bool topLevelOnly = false);
   // Let time pass up to Now() + ms / up to time t, handling every input and
   // timer that falls due. A handler that waits may run past the end.
@@ -124,6 +126,7 @@ class FakePlatform : public Platform {
   // Handles the next thing due no later than limit; false when there is none.
   bool Step(int64_t limit, bool nested);
   bool HasNestedInputs() const;
+  uint64_t NestedBarrier() const;
   std::string TakeAnswer(bool& had);
   void DialogOpen();
   std::string FileDialog(const char* kind, const FileDialogRequest& request);

@@ -31,7 +31,7 @@ TEST(FakeClock, ProcessingPendingEventsNeverMovesTheClock) {
   EXPECT_EQ(ticks, 3);
 }
 
-TEST(FakeClock, InputsComeInTimeOrderAndWinTiesAgainstTimers) {
+TEST(FakeClock, InputsComeInTimeOrderAfterTheTimersDueWithThem) {
   FakePlatform p;
   std::string order;
   auto timer = p.CreateTimer([&] { order += 'T'; });
@@ -41,7 +41,7 @@ TEST(FakeClock, InputsComeInTimeOrderAndWinTiesAgainstTimers) {
   p.At(10, [&] { order += 'a'; });
   p.At(20, [&] { order += 'c'; });
   p.RunFor(25);
-  EXPECT_EQ(order, "aTbcT");
+  EXPECT_EQ(order, "TaTbc");
 }
 
 TEST(FakeClock, ATimerDoesNotFireInsideItsOwnHandler) {
@@ -78,10 +78,11 @@ TEST(FakeClock, TopLevelInputsWaitUntilNoHandlerRuns) {
     tick->SetEnabled(false);
     order += ">";
   });
+  p.At(10, [&] { order += "key"; });
   p.At(10, [&] { order += "look"; }, true);
-  p.At(20, [&] { order += "key"; });
+  p.At(20, [&] { order += "late"; });  // given after the look: it waits for it
   p.RunFor(200);
-  EXPECT_EQ(order, "<key>look");
+  EXPECT_EQ(order, "<key>looklate");
 }
 
 TEST(FakeClock, WaitingForInputThatNeverComesIsReported) {
