@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace nibbet {
 
@@ -85,17 +86,29 @@ void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, 
   // overwritten: walk rows and columns away from the overlap.
   const bool self = src == &dst;
   const bool bottomUp = self && y > sy;
-  const bool rightToLeft = self && y == sy && x > sx;
+  const bool sameRows = self && y == sy;
   for (int i = 0; i < h; ++i) {
     const int row = bottomUp ? h - 1 - i : i;
     uint32_t* d = dst.Row(y + row) + x;
     const uint32_t* s = src->Row(sy + row) + sx;
-    if (rightToLeft) {
-      for (int col = w - 1; col >= 0; --col) d[col] = Combine(d[col], s[col], op);
-    } else if (self && op == RasterOp::SrcCopy) {
-      std::copy(s, s + w, d);  // same row moving left, or different rows
-    } else {
-      for (int col = 0; col < w; ++col) d[col] = Combine(d[col], s[col], op);
+    switch (op) {
+      case RasterOp::SrcCopy:
+        if (sameRows) std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(uint32_t));
+        else std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(uint32_t));
+        break;
+      case RasterOp::SrcAnd:  // a combination reads each pixel once, so overlap does not matter within a row
+        if (sameRows && x > sx)
+          for (int col = w - 1; col >= 0; --col) d[col] &= s[col];
+        else
+          for (int col = 0; col < w; ++col) d[col] &= s[col];
+        break;
+      case RasterOp::SrcPaint:
+        if (sameRows && x > sx)
+          for (int col = w - 1; col >= 0; --col) d[col] |= s[col];
+        else
+          for (int col = 0; col < w; ++col) d[col] |= s[col];
+        break;
+      case RasterOp::Blackness: break;
     }
   }
 }
