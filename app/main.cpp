@@ -1,22 +1,30 @@
 // nibbet3 [TOWER]                           plays the game (the start tower without TOWER)
 // nibbet3 --headless --script FILE [TOWER]  runs a script against the game without a window
+// nibbet3 --screenshot OUT.png [--zoom N] [--room R] [TOWER]
+//                                           writes a picture of the client area after start-up
+// nibbet3 --contact-sheet OUT.png           writes every built-in picture on one sheet
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/HeadlessRunner.h"
 #include "game/frmMain.h"
+#include "gfx/Assets.h"
 #include "qt/GameWindow.h"
 #include "qt/Pictures.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtText.h"
+#include "qt/Screenshot.h"
 #include "qt/StartupReport.h"
 #include "state/Declarations.h"
 
@@ -25,8 +33,14 @@ namespace {
 constexpr const char* Usage =
     "usage: nibbet3 [TOWER]\n"
     "       nibbet3 --headless --script FILE [TOWER]\n"
+    "       nibbet3 --screenshot OUT.png [--zoom N] [--room R] [TOWER]\n"
+    "       nibbet3 --contact-sheet OUT.png\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
     "With --headless, runs the script FILE against the game without a window.\n"
+    "With --screenshot, starts the game without a window, enters room R (1 to 100)\n"
+    "if given, and writes the play field and status panel as a PNG at zoom N\n"
+    "(1 to 4; the game's own zoom without --zoom).\n"
+    "With --contact-sheet, writes every built-in picture, named, at twice its size.\n"
     "Qt's own options are given with a single dash (-platform, -style ...).\n";
 
 // The game's command line: the arguments as one text, so a path with spaces
@@ -45,33 +59,106 @@ int UsageError(const std::string& problem) {
   return 2;
 }
 
+// Start-up without a window: the widgets draw the screenshots off screen,
+// so no window system is needed or touched.
+void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& tower) {
+  options.CommandLine = JoinArguments(tower);
+  options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
+  options.DecodePicture = nibbet::DecodePictureFile;
+  options.SaveScreenshot = nibbet::SaveClientArea;
+  const int code = nibbet::RunHeadless(options, std::cout, std::cerr);
+  std::cout.flush();
+  return code;
+}
+
 int RunHeadless(int argc, char** argv) {
-  std::string script;
+  nibbet::HeadlessOptions options;
   std::vector<std::string> tower;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--script") {
       if (++i == argc) return UsageError("--script needs a file");
-      script = argv[i];
+      options.ScriptPath = argv[i];
     } else if (arg.rfind("--", 0) == 0) {
       return UsageError("unknown option " + arg);
     } else {
       tower.push_back(arg);
     }
   }
-  if (script.empty()) return UsageError("--headless needs --script FILE");
-  // Decoding needs Qt's picture plugins, which need an application object;
-  // no window system is touched.
-  QCoreApplication app(argc, argv);
+  if (options.ScriptPath.empty()) return UsageError("--headless needs --script FILE");
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  return RunScript(options, tower);
+}
+
+// A whole number from first to last, or nothing.
+std::optional<int> NumberArgument(const char* text, int first, int last) {
+  try {
+    std::size_t used = 0;
+    const int n = std::stoi(text, &used);
+    if (used == std::strlen(text) && n >= first && n <= last) return n;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+int RunScreenshot(int argc, char** argv) {
+  if (argc < 3 || std::strncmp(argv[2], "--", 2) == 0) return UsageError("--screenshot needs a file OUT.png");
+  const std::string out = argv[2];
   nibbet::HeadlessOptions options;
-  options.ScriptPath = script;
-  options.CommandLine = JoinArguments(tower);
-  options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
-  options.DecodePicture = nibbet::DecodePictureFile;
-  options.SaveScreenshot = {};
-  const int code = nibbet::RunHeadless(options, std::cout, std::cerr);
-  std::cout.flush();
-  return code;
+  std::vector<std::string> tower;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--zoom" || arg == "--room") {
+      const bool zoom = arg == "--zoom";
+      const auto n = i + 1 < argc ? NumberArgument(argv[i + 1], 1, zoom ? 4 : nibbet::RoomCount) : std::nullopt;
+      if (!n) return UsageError(zoom ? "--zoom needs a number from 1 to 4" : "--room needs a number from 1 to 100");
+      (zoom ? options.Zoom : options.Room) = *n;
+      ++i;
+    } else if (arg.rfind("--", 0) == 0) {
+      return UsageError("unknown option " + arg);
+    } else {
+      tower.push_back(arg);
+    }
+  }
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  // The script names a file of its own: a script word cannot hold every
+  // path (spaces, '#').
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) {
+    std::cerr << "nibbet3: cannot make a scratch folder\n";
+    return 1;
+  }
+  const QString shot = scratch.filePath(QStringLiteral("shot.png"));
+  QFile script(scratch.filePath(QStringLiteral("screenshot.txt")));
+  if (!script.open(QIODevice::WriteOnly) || script.write("screenshot " + shot.toUtf8() + "\n") < 0) {
+    std::cerr << "nibbet3: cannot write " << nibbet::FromQt(script.fileName()) << "\n";
+    return 1;
+  }
+  script.close();
+  options.ScriptPath = nibbet::FromQt(script.fileName());
+  if (const int code = RunScript(options, tower); code != 0) return code;
+  const QString target = nibbet::ToQt(out);
+  if (QFile::exists(target)) QFile::remove(target);
+  if (!QFile::copy(shot, target)) {
+    std::cerr << "nibbet3: cannot write " << out << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunContactSheet(int argc, char** argv) {
+  if (argc != 3 || std::strncmp(argv[2], "--", 2) == 0) return UsageError("--contact-sheet needs just a file OUT.png");
+  UseOffscreenPlatform();
+  QApplication app(argc, argv);
+  if (!nibbet::ContactSheet(nibbet::AssetLibrary::Builtin()).save(nibbet::ToQt(argv[2]), "PNG")) {
+    std::cerr << "nibbet3: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 // With NIBBET3_STARTUP_REPORT=1 the game prints when its window is first on
@@ -111,6 +198,8 @@ int RunGame(int argc, char** argv) {
 int main(int argc, char** argv) {
   nibbet::MarkMainStart();
   if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) return RunHeadless(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--screenshot") == 0) return RunScreenshot(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--contact-sheet") == 0) return RunContactSheet(argc, argv);
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << Usage;
     return 0;

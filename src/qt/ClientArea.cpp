@@ -1,33 +1,52 @@
 #include "qt/ClientArea.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "qt/PlayField.h"
+#include "game/frmMain.h"
+#include "qt/Input.h"
 #include "qt/StatusPanelView.h"
 #include "state/Declarations.h"
 
 namespace nibbet {
 
-ClientArea::ClientArea(StatusPanel& panel, QWidget* parent)
-    : QWidget(parent), field_(new PlayField(this)), panel_(new StatusPanelView(panel, this)) {
+ClientArea::ClientArea(frmMain& game, QWidget* parent, Mirroring mirroring)
+    : QWidget(parent),
+      game_(game),
+      field_(new PictureView(game.renderer.PlayField, this, mirroring)),
+      panel_(new StatusPanelView(game.panel, this, mirroring)) {
   setObjectName(QStringLiteral("client"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  field_->move(0, 0);
+  field_->setObjectName(QStringLiteral("playField"));
+  field_->OnPress = [this](QMouseEvent& event) {
+    int16_t button = 0;
+    if (event.button() == Qt::LeftButton) button = 1;
+    if (event.button() == Qt::RightButton) button = 2;
+    if (button == 0) return;
+    const QPointF at = GamePixel(event.position(), zoom_);
+    game_.Form_MouseDown(button, ModifierMask(event.modifiers()), at.x(), at.y());
+  };
+  panel_->Portrait().OnPress = [this](QMouseEvent&) { game_.Image1_MouseDown(); };
+  Fit(FieldSize, StatusPanel::WindowHeight, 1);
 }
 
-void ClientArea::Resize(int width, int height) {
-  setFixedSize(width, height);
-  panel_->FitTo(height);
+void ClientArea::Fit(int width, int height, int zoom) {
+  zoom_ = std::max(1, zoom);
+  height_ = height;
+  setFixedSize(width * zoom_, height * zoom_);
+  field_->Place(0, 0, zoom_);
+  panel_->Fit(height, zoom_);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::black);
-  painter.setPen(Qt::white);
-  // The field's bottom edge, then the panel's left edge down to the bottom.
-  painter.drawLine(0, FieldSize, FieldSize - 1, FieldSize);
-  painter.drawLine(0, FieldSize, 0, height() - 1);
+  // The field's bottom edge along y = 320, then the panel's left edge down
+  // to the bottom; a game pixel is zoom x zoom.
+  const int z = zoom_;
+  painter.fillRect(0, FieldSize * z, FieldSize * z, z, Qt::white);
+  painter.fillRect(0, FieldSize * z, z, (height_ - FieldSize) * z, Qt::white);
 }
 
 }  // namespace nibbet

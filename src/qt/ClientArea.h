@@ -1,31 +1,37 @@
 #pragma once
-// The game window's client area under the menu bar: the play field at the
-// top left, the white edge lines and the status panel below.
+// The game window's client area under the menu bar, at the window's zoom:
+// the play field at the top left, the white edge lines and the status panel
+// below. Mouse presses go to the game in game pixels.
 
 #include <QWidget>
 
+#include "qt/PictureView.h"
+
 namespace nibbet {
 
-class PlayField;
-class StatusPanel;
 class StatusPanelView;
+class frmMain;
 
 class ClientArea : public QWidget {
  public:
-  ClientArea(StatusPanel& panel, QWidget* parent);
+  ClientArea(frmMain& game, QWidget* parent, Mirroring mirroring = Mirroring::Follow);
 
-  PlayField& Field() { return *field_; }
+  PictureView& Field() { return *field_; }
   StatusPanelView& Panel() { return *panel_; }
+  int Zoom() const { return zoom_; }
 
-  // Sizes the area and the panel for this client size.
-  void Resize(int width, int height);
+  // Sizes the area for a client size in game pixels at this zoom.
+  void Fit(int width, int height, int zoom);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  PlayField* field_;
+  frmMain& game_;
+  PictureView* field_;
   StatusPanelView* panel_;
+  int zoom_ = 1;
+  int height_ = 0;  // game pixels
 };
 
 }  // namespace nibbet

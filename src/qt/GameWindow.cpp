@@ -1,6 +1,7 @@
 #include "qt/GameWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -8,7 +9,9 @@
 
 #include "game/frmMain.h"
 #include "qt/ClientArea.h"
+#include "qt/Input.h"
 #include "qt/MenuMirror.h"
+#include "qt/QtPlatform.h"
 #include "qt/QtText.h"
 
 namespace nibbet {
@@ -17,37 +20,56 @@ GameWindow::GameWindow(frmMain& game)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       game_(game),
-      client_(new ClientArea(game.panel, this)) {
+      platform_(dynamic_cast<QtPlatform*>(&game.platform)),
+      client_(new ClientArea(game, this)) {
   setObjectName(QStringLiteral("frmMain"));
   setCentralWidget(client_);
+  // The keys are the game's: nothing inside the window takes the focus.
+  setFocusPolicy(Qt::StrongFocus);
+  menuBar()->setFocusPolicy(Qt::NoFocus);
   menus_ = std::make_unique<MenuMirror>(game.Menu, *menuBar());
+  if (platform_) platform_->PopupToGlobal = [this](int x, int y) { return GameToGlobal(x, y); };
   game_.Window.OnChanged = [this] { Sync(); };
   Sync();
 }
 
 GameWindow::~GameWindow() {
   game_.Window.OnChanged = nullptr;
+  if (platform_) platform_->PopupToGlobal = nullptr;
   if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
 }
 
 void GameWindow::Sync() {
   const WindowState& model = game_.Window;
+  const int zoom = std::max(1, model.Zoom);
   setWindowTitle(ToQt(model.Caption));
-  client_->Resize(model.ClientWidth, model.ClientHeight);
-  // Fixed size: the client area plus the menu bar as high as it is at that width.
-  setFixedSize(model.ClientWidth, menuBar()->heightForWidth(model.ClientWidth) + model.ClientHeight);
+  client_->Fit(model.ClientWidth, model.ClientHeight, zoom);
+  // Fixed size: the client area plus the menu bar (not zoomed) as high as it
+  // is at that width.
+  const int width = model.ClientWidth * zoom;
+  setFixedSize(width, menuBar()->heightForWidth(width) + model.ClientHeight * zoom);
+  const bool zoomChanged = zoom_ != 0 && zoom != zoom_;
+  zoom_ = zoom;
   if (model.Visible && !isVisible()) {
     if (!placed_) CentreOnScreen();
     show();
   } else if (!model.Visible && isVisible()) {
     hide();
+  } else if (zoomChanged && isVisible()) {
+    CentreOnScreen();
   }
 }
 
 void GameWindow::CentreOnScreen() {
   placed_ = true;
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  const QScreen* s = screen();
+  if (!s) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(s->availableGeometry().center());
+  move(frame.topLeft());
 }
+
+QPoint GameWindow::GameToGlobal(int x, int y) const { return client_->mapToGlobal(QPoint(x * zoom_, y * zoom_)); }
 
 void GameWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) game_.Window.Minimised = isMinimized();
@@ -57,11 +79,12 @@ void GameWindow::changeEvent(QEvent* event) {
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   game_.Window.Visible = isVisible();
-  // The platform window exists from the first show on; its expose events
-  // tell when the window is on screen.
-  if (!watchingExpose_ && windowHandle()) {
+  // The platform window exists from the first show on. It sees every key
+  // before any widget does, and its expose events tell when the window is
+  // on screen.
+  if (!watching_ && windowHandle()) {
     windowHandle()->installEventFilter(this);
-    watchingExpose_ = true;
+    watching_ = true;
   }
 }
 
@@ -78,13 +101,40 @@ void GameWindow::closeEvent(QCloseEvent* event) {
   game_.lifecycle.Form_Unload();
 }
 
+void GameWindow::ForwardKey(const QKeyEvent& event) {
+  const int16_t code = VirtualKey(event.key(), event.modifiers());
+  if (code == 0) return;
+  const int16_t shift = ModifierMask(event.modifiers());
+  if (event.type() == QEvent::KeyPress) {
+    // A held key's repeats go through: the game ignores a repeat of the key
+    // it is walking with, and takes the others.
+    game_.Form_KeyDown(code, shift);
+  } else if (!event.isAutoRepeat()) {
+    // The window system releases a held key before each repeat; passing
+    // that on would stop the walk.
+    game_.Form_KeyUp(code, shift);
+  }
+}
+
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-    game_.lifecycle.Form_Paint();
-    if (!shownOnce_) {
-      shownOnce_ = true;
-      // Queued, so it runs after Qt has painted the exposed window.
-      if (OnFirstShown) QTimer::singleShot(0, this, [this] { OnFirstShown(); });
+  if (watched == windowHandle()) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        // Menu shortcuts were matched before the key got here.
+        ForwardKey(*static_cast<QKeyEvent*>(event));
+        return true;
+      case QEvent::Expose:
+        if (!windowHandle()->isExposed()) break;
+        game_.lifecycle.Form_Paint();
+        if (!shownOnce_) {
+          shownOnce_ = true;
+          // Queued, so it runs after Qt has painted the exposed window.
+          if (OnFirstShown) QTimer::singleShot(0, this, [this] { OnFirstShown(); });
+        }
+        break;
+      default:
+        break;
     }
   }
   return QMainWindow::eventFilter(watched, event);

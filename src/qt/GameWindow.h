@@ -1,16 +1,22 @@
 #pragma once
 // The game window: a fixed-size main window mirroring frmMain's window
-// model, with the menu bar and the client area. It reports being minimised
-// or hidden back to the model and hands a close to the game.
+// model, with the menu bar and the client area at the model's zoom. It
+// previews the keyboard (every key of the window goes to the game, as
+// virtual-key codes), reports being minimised or hidden back to the model
+// and hands a close to the game.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <functional>
 #include <memory>
+
+class QKeyEvent;
 
 namespace nibbet {
 
 class ClientArea;
 class MenuMirror;
+class QtPlatform;
 class frmMain;
 
 class GameWindow : public QMainWindow {
@@ -27,6 +33,9 @@ class GameWindow : public QMainWindow {
   // Shows the window model as it is now.
   void Sync();
 
+  // A point of the client area in game pixels, on the screen.
+  QPoint GameToGlobal(int x, int y) const;
+
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -36,12 +45,15 @@ class GameWindow : public QMainWindow {
 
  private:
   void CentreOnScreen();
+  void ForwardKey(const QKeyEvent& event);
 
   frmMain& game_;
+  QtPlatform* platform_;  // when the game runs on Qt's platform: pop-ups are placed through it
   ClientArea* client_;
   std::unique_ptr<MenuMirror> menus_;
+  int zoom_ = 0;
   bool placed_ = false;
-  bool watchingExpose_ = false;
+  bool watching_ = false;
   bool shownOnce_ = false;
 };
 

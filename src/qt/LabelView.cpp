@@ -31,36 +31,47 @@ Qt::Alignment ToAlignment(TextAlign align) {
 
 }  // namespace
 
-QFont GameFont(const std::string& family, double points, bool bold) {
+QFont GameFont(const std::string& family, double points, bool bold, int zoom) {
   QFont font(InstalledFamily(family));
-  font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)));
+  font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)) * std::max(1, zoom));
   font.setBold(bold);
   return font;
 }
 
-LabelView::LabelView(Label& model, QWidget* parent) : QLabel(parent), model_(model) {
+LabelView::LabelView(Label& model, QWidget* parent, Mirroring mirroring)
+    : QLabel(parent), model_(model), following_(mirroring == Mirroring::Follow) {
   setTextFormat(Qt::PlainText);
   setObjectName(ToQt(model.Name));
-  model_.OnChanged = [this] { Sync(); };
+  if (following_) model_.OnChanged = [this] { Sync(); };
   Sync();
 }
 
-LabelView::~LabelView() { model_.OnChanged = nullptr; }
+LabelView::~LabelView() {
+  if (following_) model_.OnChanged = nullptr;
+}
+
+void LabelView::SetZoom(int zoom) {
+  zoom = std::max(1, zoom);
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  Sync();
+}
 
 void LabelView::Sync() {
   setText(DisplayText(model_.Caption));
   setWordWrap(model_.WordWrap);
   setAlignment(ToAlignment(model_.Align));
-  setFont(GameFont(model_.FontName, model_.FontSize, model_.Bold));
+  setFont(GameFont(model_.FontName, model_.FontSize, model_.Bold, zoom_));
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, ToQtColor(model_.ForeColor));
   colours.setColor(QPalette::Window, ToQtColor(model_.BackColor));
   setPalette(colours);
   setAutoFillBackground(!model_.Transparent);
   // A label without a height of its own is as high as its wrapped text.
-  int height = model_.Height;
-  if (height <= 0) height = model_.WordWrap ? heightForWidth(model_.Width) : sizeHint().height();
-  setGeometry(model_.Left, model_.Top, model_.Width, height);
+  const int width = model_.Width * zoom_;
+  int height = model_.Height * zoom_;
+  if (height <= 0) height = model_.WordWrap ? heightForWidth(width) : sizeHint().height();
+  setGeometry(model_.Left * zoom_, model_.Top * zoom_, width, height);
   setVisible(model_.Visible);
 }
 

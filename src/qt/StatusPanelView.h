@@ -1,9 +1,16 @@
 #pragma once
 // The status panel under the play field: a light grey area showing the
-// panel's labels at their panel positions.
+// meters, the bomb and key icons, the hero's portrait and the panel's labels
+// at their panel positions, all at the window's zoom. The developer strip
+// (room and hero position) shows only when the panel is tall enough for it.
 
 #include <QWidget>
+#include <functional>
 #include <vector>
+
+#include "qt/PictureView.h"
+
+class QLabel;
 
 namespace nibbet {
 
@@ -12,16 +19,34 @@ class LabelView;
 
 class StatusPanelView : public QWidget {
  public:
-  StatusPanelView(StatusPanel& panel, QWidget* parent);
+  StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring mirroring = Mirroring::Follow);
 
-  // Where the panel sits in the client area.
+  // Where the panel sits in the client area, in game pixels.
   static constexpr int Left = 1;
   static constexpr int Top = 321;
   static constexpr int Width = 319;
+  // The client height of developer mode, whose taller panel uncovers the
+  // developer strip.
+  static constexpr int DeveloperClientHeight = 444;
 
-  // Places the panel for a client area of this height: it reaches the
-  // bottom (taller in developer mode, uncovering the developer strip).
-  void FitTo(int clientHeight);
+  // Places the panel for a client area of this height (in game pixels) at
+  // this zoom: it reaches the bottom.
+  void Fit(int clientHeight, int zoom);
+
+  PictureView& Portrait() { return *portrait_; }
+  QWidget& DeveloperStrip() { return *strip_; }
+
+ private:
+  struct Caption {
+    QLabel* Label;
+    int X, Y, W, H;
+  };
+
+  QWidget* strip_;
+  std::vector<Caption> captions_;
+  std::vector<std::pair<PictureView*, QPoint>> pictures_;
+  std::vector<LabelView*> labels_;
+  PictureView* portrait_ = nullptr;
 };
 
 }  // namespace nibbet

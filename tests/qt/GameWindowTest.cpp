@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QWindow>
 #include <memory>
 
 #include "game/frmMain.h"
@@ -13,6 +18,8 @@
 #include "qt/ClientArea.h"
 #include "qt/GameWindow.h"
 #include "qt/MenuMirror.h"
+#include "qt/PictureView.h"
+#include "qt/QtPlatform.h"
 #include "qt/StatusPanelView.h"
 
 namespace nibbet {
@@ -39,6 +46,18 @@ class GameWindowTest : public testing::Test {
     game.Window.SetVisible(true);
     QApplication::processEvents();
   }
+  QWidget& Child(const char* name) {
+    auto* widget = window.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!widget) throw std::runtime_error(std::string("no widget ") + name);
+    return *widget;
+  }
+  // A mouse button pressed at a point of a widget, in the widget's pixels.
+  static void Press(QWidget& widget, QPoint at, Qt::MouseButton button) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+  }
+  // The pop-up menus the game asked the platform for, by their captions.
+  std::vector<std::string> Popups() const { return platform.Texts("popup"); }
 };
 
 TEST_F(GameWindowTest, MenuBarShowsTheTopLevelMenusInOrder) {
@@ -220,6 +239,207 @@ TEST_F(GameWindowTest, PanelLabelsMirrorTheirModels) {
   panel.HideMessage();
   EXPECT_FALSE(text.isVisible());
   EXPECT_FALSE(LabelView("labShadow").isVisible());
+}
+
+}  // namespace
+}  // namespace nibbet
+
+namespace nibbet {
+namespace {
+
+TEST_F(GameWindowTest, ClientAreaPanelAndPicturesFollowTheZoom) {
+  Show();
+  for (int z : {2, 1, 3}) {
+    SCOPED_TRACE(z);
+    game.lifecycle.SetZoom(z);
+    const int menuHeight = window.menuBar()->height();
+    EXPECT_EQ(window.centralWidget()->geometry(), QRect(0, menuHeight, 320 * z, 374 * z));
+    EXPECT_EQ(window.size(), QSize(320 * z, menuHeight + 374 * z));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(Child("playField").geometry(), QRect(0, 0, 320 * z, 320 * z));
+    EXPECT_EQ(window.Client().Panel().geometry(), QRect(z, 321 * z, 319 * z, 53 * z));
+    // Panel positions, in panel pixels times the zoom.
+    EXPECT_EQ(Child("picNibbetLife").geometry(), QRect(7 * z, 4 * z, 25 * z, 42 * z));
+    EXPECT_EQ(Child("BombIcon").geometry(), QRect(40 * z, 7 * z, 16 * z, 16 * z));
+    EXPECT_EQ(Child("KeyIcon").geometry(), QRect(40 * z, 28 * z, 16 * z, 16 * z));
+    EXPECT_EQ(Child("Image1").geometry(), QRect(276 * z, 3 * z, 33 * z, 33 * z));
+    EXPECT_EQ(LabelView("labMagic").geometry(), QRect(264 * z, 31 * z, 58 * z, 21 * z));
+    EXPECT_EQ(LabelView("sbomb").geometry(), QRect(60 * z, 3 * z, 41 * z, 21 * z));
+    // Texts are drawn at the zoomed size, not scaled up.
+    EXPECT_EQ(LabelView("labMagic").font().pixelSize(), 13 * z);
+    // Re-centred on the screen.
+    const QPoint centre = window.screen()->availableGeometry().center();
+    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 2);
+  }
+}
+
+TEST_F(GameWindowTest, DeveloperStripShowsOnlyInTheTallPanel) {
+  Show();
+  QWidget& strip = window.Client().Panel().DeveloperStrip();
+  EXPECT_FALSE(strip.isVisible());
+  game.Window.ClientHeight = 444;
+  game.lifecycle.SetZoom(2);
+  game.Window.Changed();
+  EXPECT_TRUE(strip.isVisible());
+  auto* room = strip.findChild<QLabel*>(QStringLiteral("RoomCaption"));
+  auto* pos = strip.findChild<QLabel*>(QStringLiteral("NibbetPosCaption"));
+  ASSERT_TRUE(room && pos);
+  EXPECT_EQ(room->text(), "Room:");
+  EXPECT_EQ(pos->text(), "Nibbet Pos:");
+  EXPECT_EQ(room->mapTo(&window.Client().Panel(), QPoint()), QPoint(392, 160));
+  EXPECT_EQ(room->size(), QSize(98, 50));
+  EXPECT_EQ(pos->geometry(), QRect(488, 160, 130, 50));
+  EXPECT_TRUE(pos->alignment().testFlag(Qt::AlignRight));
+  EXPECT_TRUE(LabelView("sRoom").isVisible());
+  EXPECT_EQ(LabelView("sNibbetPos").geometry(), QRect(488, 192, 138, 50));
+  EXPECT_EQ(LabelView("sNibbetPos").text(), "1,1");
+
+  game.Window.ClientHeight = 374;
+  game.Window.Changed();
+  EXPECT_FALSE(strip.isVisible());
+  EXPECT_FALSE(LabelView("sRoom").isVisible());
+}
+
+// Records the rectangles a widget is asked to paint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget& widget) { widget.installEventFilter(this); }
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(GameWindowTest, PlayFieldRepaintsOnlyWhatChangedPixelForPixel) {
+  game.lifecycle.SetZoom(2);
+  Show();
+  PictureBox& field = game.renderer.PlayField;
+  PaintLog log(Child("playField"));
+  for (int y = 20; y < 26; ++y)
+    for (int x = 10; x < 15; ++x) field.Picture.At(x, y) = Pixel(MakeRgb(255, 255, 0));
+  field.Picture.At(10, 20) = Pixel(MakeRgb(0, 0, 255));
+  field.Touch(10, 20, 5, 6);
+  EXPECT_EQ(field.Dirty.W, 0) << "the mirror takes the changed rectangle";
+  QApplication::processEvents();
+  EXPECT_EQ(log.Painted, QRegion(20, 40, 10, 12));
+
+  const QImage shown = Child("playField").grab().toImage();
+  EXPECT_EQ(shown.pixelColor(20, 40), QColor(0, 0, 255));
+  EXPECT_EQ(shown.pixelColor(21, 41), QColor(0, 0, 255));
+  EXPECT_EQ(shown.pixelColor(22, 40), QColor(255, 255, 0));
+  EXPECT_EQ(shown.pixelColor(29, 51), QColor(255, 255, 0));
+  EXPECT_EQ(shown.pixelColor(30, 51), QColor(0, 0, 0));
+}
+
+TEST_F(GameWindowTest, MousePressesReachTheGameInGamePixels) {
+  struct Case {
+    int zoom;
+    QPoint at;           // in the play field widget's pixels
+    int heroX, heroY;    // the hero's cell
+    bool secretMenu;     // a right click on the hero's cell opens it
+  };
+  const Case cases[] = {
+      {2, {100, 60}, 2, 1, true},   // game pixel (50, 30)
+      {1, {100, 60}, 2, 1, false},  // game pixel (100, 60) is cell (4, 2)
+      {1, {100, 60}, 4, 2, true},
+      {2, {63, 63}, 1, 1, true},    // game pixel (31, 31), not rounded into the next cell
+      {2, {63, 63}, 2, 2, false},
+      {3, {959, 959}, 10, 10, true},
+  };
+  Show();
+  state->HeroW = state->HeroH = 32;  // as start-up sets them
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " at " << c.at.x() << "," << c.at.y());
+    game.lifecycle.SetZoom(c.zoom);
+    state->HeroX = 32 * c.heroX - 32;
+    state->HeroY = 32 * c.heroY - 48;
+    platform.ClearLog();
+    Press(Child("playField"), c.at, Qt::RightButton);
+    EXPECT_EQ(Popups(), c.secretMenu ? std::vector<std::string>{"Enter Cheat..."} : std::vector<std::string>{});
+  }
+  // The left button on the hero does not open it.
+  platform.ClearLog();
+  Press(Child("playField"), {959, 959}, Qt::LeftButton);
+  EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(GameWindowTest, AnyButtonOnThePortraitOpensTheAttackMenu) {
+  game.lifecycle.SetZoom(2);
+  Show();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    platform.ClearLog();
+    Press(Child("Image1"), {10, 10}, button);
+    ASSERT_EQ(Popups().size(), 1u);
+    EXPECT_EQ(Popups()[0].rfind("&Laser 1|", 0), 0u) << Popups()[0];
+  }
+}
+
+TEST(GameWindowPopups, PopUpsArePlacedAtTheZoomedClientPoint) {
+  QtPlatform platform;
+  auto state = std::make_unique<GameState>();
+  frmMain game(*state, platform);
+  {
+    GameWindow window(game);
+    game.lifecycle.SetZoom(3);
+    ASSERT_TRUE(platform.PopupToGlobal);
+    EXPECT_EQ(platform.PopupToGlobal(10, 20), window.Client().mapToGlobal(QPoint(30, 60)));
+  }
+  EXPECT_FALSE(platform.PopupToGlobal) << "the hook goes with the window";
+}
+
+// The game started from the game folder, its window shown.
+class PlayingWindowTest : public testing::Test {
+ protected:
+  FakePlatform platform{NIBBET3_GAME_DIR};
+  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+  frmMain game{*state, platform};
+  GameWindow window{game};
+
+  void SetUp() override {
+    game.lifecycle.Form_Load("");
+    game.Window.SetVisible(true);
+    QApplication::processEvents();
+  }
+  void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
+    QApplication::sendEvent(window.windowHandle(), &event);
+  }
+};
+
+TEST_F(PlayingWindowTest, KeysReachTheGameAndRepeatedReleasesDoNot) {
+  ASSERT_GT(state->Life, 0);
+  const int32_t x = state->HeroX;
+  Key(QEvent::KeyPress, Qt::Key_Right);
+  EXPECT_EQ(state->HeroX, x + 10);
+  EXPECT_EQ(game.keys.HeldKey, 39);
+  // The window system's repeat: a release and a press, both marked.
+  Key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, true);
+  Key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, true);
+  EXPECT_EQ(game.keys.HeldKey, 39) << "still walking";
+  EXPECT_EQ(state->HeroX, x + 10) << "the game ignores a repeat of the key it holds";
+  Key(QEvent::KeyRelease, Qt::Key_Right);
+  EXPECT_EQ(game.keys.HeldKey, 0);
+
+  // A modifier makes the step longer; keypad 4 walks left as itself.
+  Key(QEvent::KeyPress, Qt::Key_4, Qt::KeypadModifier | Qt::ShiftModifier);
+  EXPECT_EQ(game.keys.HeldKey, 100);
+  EXPECT_EQ(game.keys.HeldShift, -1);
+  EXPECT_EQ(state->HeroX, x + 10 - 16);
+  Key(QEvent::KeyRelease, Qt::Key_4, Qt::KeypadModifier);
+  EXPECT_EQ(game.keys.HeldKey, 0);
+
+  // The digit keys choose abilities, as in the Attack menu.
+  Key(QEvent::KeyPress, Qt::Key_2);
+  EXPECT_TRUE(game.Checked("mnuBombs"));
+  EXPECT_EQ(game.panel.labMagic.Caption, "Bomb");
+
+  // Nothing in the window takes the keyboard focus from it.
+  for (QWidget* child : window.centralWidget()->findChildren<QWidget*>())
+    EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+  EXPECT_EQ(window.menuBar()->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// A picture of the game on screen at a whole-number zoom, pixel for pixel
+// (nearest neighbour). It shows a fixed picture (an icon) or mirrors a
+// picture box (the play field, the meters), repainting only what the box
+// says changed.
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+namespace nibbet {
+
+class CPictureDC;
+struct PictureBox;
+
+// Whether a widget follows its model's changes (the game window) or shows
+// the model once (an off-screen picture of the client area). A widget that
+// shows once leaves the model's change hook alone.
+enum class Mirroring { Follow, Once };
+
+// The rectangle (x, y, w, h) of a picture in game pixels, each pixel made a
+// zoom x zoom square. The rectangle is clipped to the picture.
+QImage ScaledPart(const CPictureDC& picture, QRect part, int zoom);
+
+class PictureView : public QWidget {
+ public:
+  // A fixed picture; nothing is drawn while it is missing (nullptr or empty).
+  PictureView(const CPictureDC* picture, QWidget* parent);
+  // A picture box's picture, following its changes.
+  PictureView(PictureBox& box, QWidget* parent, Mirroring mirroring);
+  ~PictureView() override;
+  PictureView(const PictureView&) = delete;
+  PictureView& operator=(const PictureView&) = delete;
+
+  // Places the picture at (x, y) game pixels of the parent, at this zoom.
+  void Place(int x, int y, int zoom);
+  int Zoom() const { return zoom_; }
+
+  // A mouse button pressed on the picture.
+  std::function<void(QMouseEvent&)> OnPress;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // Repaints the rectangle the box changed since last time, and clears it.
+  void TakeDirty();
+
+  const CPictureDC* picture_;
+  PictureBox* box_ = nullptr;
+  int zoom_ = 1;
+};
+
+}  // namespace nibbet
