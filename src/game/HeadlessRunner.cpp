@@ -191,6 +191,8 @@ class Runner {
     j["TowerTitle"] = g.TowerTitle;
     j["StartRoom"] = g.StartRoom;
     j["message"] = f.panel.MessageShown();
+    j["musicFile"] = platform_.MusicDeviceFake.FileName();
+    j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     Json boxes = Json::array();
     for (std::size_t i = logSeen_; i < platform_.Log.size(); ++i)
       if (platform_.Log[i].Kind == "msgbox") boxes.push_back(platform_.Log[i].Text);

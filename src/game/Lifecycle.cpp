@@ -47,7 +47,8 @@ void Lifecycle::BuildMenu() {
   click(options.Add("mmusic", "&Music", "F8"), [this] { f_.sound.mmusic_Click(); }).Checked = true;
   MenuItem& tunes = options.Add("mtunes", "&Tunes");
   tunes.Visible = false;
-  for (int k = 0; k < 4; ++k) tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1));
+  for (int k = 0; k < 4; ++k)
+    click(tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1)), [this, k] { f_.sound.msong_Click(k); });
   tunes.Items[0]->Checked = true;
   MenuItem& zoom = options.Add("mzoom", "&Zoom");
   for (int z = 1; z <= MaxZoom; ++z)

@@ -1,15 +1,23 @@
 #pragma once
-// Sound effects by number and the room music.
+// Sound effects by number, and the music: one MIDI file at a time on the
+// music device, repeated without end while "&Music" is checked, switched
+// when a room names another file.
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace nibbet {
 
 class frmMain;
+class Timer;
 
 class SoundMusic {
  public:
-  explicit SoundMusic(frmMain& f) : f_(f) {}
+  static constexpr int StatusIntervalMs = 55;
+
+  explicit SoundMusic(frmMain& f);
+  ~SoundMusic();
 
   // Plays sound effect n (the system beep for numbers without a file), when
   // "&Sound Effects" is checked.
@@ -17,17 +25,43 @@ class SoundMusic {
   // The file of sound n in the sound folder, or nullptr (beep).
   static const char* SoundFile(int n);
 
-  // The room's music when a room is set up.
+  // The room's music, when a room is set up.
   void RoomMusic();
-
   // The "&Music" command: inverts its check mark, then applies the music state.
   void mmusic_Click();
+  // The hidden "&Tunes" songs: item k (0..3) plays Song(k+1).mid.
+  void msong_Click(int k);
+  // The device's status report, every StatusIntervalMs while updates are on:
+  // a song that has ended starts again.
+  void Tunes_StatusUpdate();
+  // The device's own buttons in the developer strip.
+  void Tunes_PlayClick();
+  void Tunes_PrevClick();
+  // The developer strip's test controls.
+  std::string SoundTestText;
+  std::string MusicTestText;
+  void TestSound_Click();
+  void TestMusic_Click();
+
+  // How often the device reports its status; 0 = no reports.
+  int UpdateInterval() const { return updateInterval_; }
 
   // Told of every sound number that was played (for the headless runner).
   std::function<void(int)> OnPlaysound;
 
  private:
+  void StartPlaying();
+  void StopPlaying();
+  void SetUpdateInterval(int ms);
+  // Switches the device to another file, the music restarting if it was on.
+  void SwitchFile(const std::string& path);
+  // The file of a room's music name in the midi folder; "" for a name that
+  // would lead out of it.
+  std::string MidiPath(const std::string& name) const;
+
   frmMain& f_;
+  std::unique_ptr<Timer> statusTimer_;
+  int updateInterval_ = 0;
 };
 
 }  // namespace nibbet

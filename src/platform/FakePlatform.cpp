@@ -53,6 +53,26 @@ class FakePlatform::FakeTimer : public Timer {
   int64_t due_ = 0;
 };
 
+void FakeMusicDevice::Command(const std::string& command) {
+  Commands.push_back(command == "open" ? "open " + fileName_ : command);
+  if (command == "open") {
+    open_ = !fileName_.empty();
+    playing_ = false;
+  } else if (command == "close") {
+    open_ = playing_ = false;
+  } else if (command == "Play" || command == "play") {
+    playing_ = open_;
+  } else if (command == "Stop" || command == "stop") {
+    playing_ = false;
+  }
+  // Prev and Seek move back to the start and leave playing as it is.
+}
+
+int FakeMusicDevice::Mode() const {
+  if (!open_) return ModeNotReady;
+  return playing_ ? ModePlaying : ModeStopped;
+}
+
 FakePlatform::FakePlatform(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
 FakePlatform::~FakePlatform() = default;

@@ -19,6 +19,25 @@
 
 namespace nibbet {
 
+// The music device of the fake platform: it keeps the file, the commands
+// and the play state, and a test ends a song with FinishSong().
+class FakeMusicDevice : public MusicDevice {
+ public:
+  std::string FileName() const override { return fileName_; }
+  void SetFileName(const std::string& path) override { fileName_ = path; }
+  void Command(const std::string& command) override;
+  int Mode() const override;
+  // The song reached its end.
+  void FinishSong() { playing_ = false; }
+  bool Playing() const { return open_ && playing_; }
+  std::vector<std::string> Commands;  // "open /path", "Play", ...
+
+ private:
+  std::string fileName_;
+  bool open_ = false;
+  bool playing_ = false;
+};
+
 // Thrown when the game waits for an event that can never come (only periodic
 // timers are left, far past the end of the run).
 struct Starved {
@@ -85,6 +104,7 @@ class FakePlatform : public Platform {
   std::function<std::optional<Image>(const std::string&)> Decoder;
   PointerShape Pointer = PointerShape::Normal;
   bool Ended = false;
+  FakeMusicDevice MusicDeviceFake;
 
   // ---- Platform ----------------------------------------------------------
   void ProcessEvents() override;
@@ -107,6 +127,7 @@ class FakePlatform : public Platform {
     width = ScreenWidth;
     height = ScreenHeight;
   }
+  MusicDevice& Music() override { return MusicDeviceFake; }
   int DisplayBitsPerPixel() override { return BitsPerPixel; }
   int DisplayPlanes() override { return Planes; }
   bool OpenTextViewer(const std::string& path) override;

@@ -57,6 +57,23 @@ struct PopupEntry {
   bool Default = false;  // shown in bold
 };
 
+// The MIDI sequencer: one file at a time, driven by commands.
+class MusicDevice {
+ public:
+  static constexpr int ModeNotReady = 524;  // no file open
+  static constexpr int ModeStopped = 525;   // open, not playing (also after the song's end)
+  static constexpr int ModePlaying = 526;
+
+  virtual ~MusicDevice() = default;
+  virtual std::string FileName() const = 0;
+  virtual void SetFileName(const std::string& path) = 0;
+  // "open" (the file named), "close", "Play" (from where it stands), "Stop"
+  // (stays where it is), "Prev" and "Seek" (back to the start). A file that
+  // cannot be opened or played is silent; nothing fails.
+  virtual void Command(const std::string& command) = 0;
+  virtual int Mode() const = 0;
+};
+
 struct FileDialogRequest {
   std::string Title;
   std::string Filter;         // "Description (*.ext) | *.ext"
@@ -95,6 +112,9 @@ class Platform {
 
   virtual void SetPointer(PointerShape shape) = 0;
   virtual void Beep() = 0;
+
+  // The music device.
+  virtual MusicDevice& Music() = 0;
 
   // Play a WAV file asynchronously; a new sound cuts off the one playing and
   // a missing or unreadable file is silent.

@@ -30,6 +30,7 @@ class QtPlatform : public Platform {
   void SetPointer(PointerShape shape) override;
   void Beep() override;
   void PlaySoundFile(const std::string& path) override;
+  MusicDevice& Music() override { return music_; }
   int TextHeight(const std::string& text, const TextStyle& style, int width) override;
   std::string PopupMenu(const std::vector<PopupEntry>& entries, int x, int y, bool alignRight) override;
   void AvailableScreenSize(int& width, int& height) override;
@@ -51,6 +52,17 @@ class QtPlatform : public Platform {
   QPoint PopupOrigin(int x, int y) const;
 
   SoundPlayer sound_;
+  // Silent until the MIDI player is in: keeps the file name and a play state.
+  class QuietMusic : public MusicDevice {
+   public:
+    std::string FileName() const override { return file_; }
+    void SetFileName(const std::string& path) override { file_ = path; }
+    void Command(const std::string&) override {}
+    int Mode() const override { return file_.empty() ? ModeNotReady : ModeStopped; }
+
+   private:
+    std::string file_;
+  } music_;
   bool busyPointer_ = false;
 };
 
