@@ -329,3 +329,62 @@ TEST(Effects, ZoomingOutShowsTheRoomShrunkAroundTheCentre) {
 
 }  // namespace
 }  // namespace nibbet::test
+
+namespace nibbet::test {
+namespace {
+
+TEST(CustomTiles, PicturesFromThePicsFolderWithFallbacks) {
+  GameFixture f;
+  std::vector<std::string> asked;
+  f.Platform.Decoder = [&](const std::string& path) -> std::optional<Image> {
+    asked.push_back(path.substr(path.find_last_of('/') + 1));
+    const int side = path.ends_with("big.png") ? 40 : path.ends_with("small.bmp") ? 20 : 0;
+    if (side == 0) return std::nullopt;  // missing or unreadable
+    Image img;
+    img.Width = img.Height = side;
+    img.Pixels.assign(static_cast<std::size_t>(side) * side, 0xFF102030);
+    img.At(side - 1, side - 1) = 0xFFFFFFFF;
+    return img;
+  };
+  std::filesystem::create_directories(f.Folder / "PICS");
+  TowerInfo info;
+  info.TowerTitle = "Custom";
+  info.FileVersion = 3;
+  info.NewGraphics[0] = "big.png";
+  info.NewGraphics[6] = "small.bmp";
+  info.NewGraphics[7] = "missing.gif";
+  info.NewGraphics[8] = "../towers/start.nbt";
+  info.NewGraphics[9] = "/etc/passwd";
+  const auto bytes = SerializeTower(TileMap{}, info);
+  std::ofstream(f.Folder / "towers/start.nbt", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  f.Start();
+  const auto& pics = f.State.BlockPics;
+  EXPECT_EQ(pics[0]->Width, 40);                 // a larger picture keeps its size...
+  EXPECT_EQ(pics[0]->At(31, 31), 0xFF102030u);   // ...and its top-left 32 x 32 is what a cell shows
+  EXPECT_EQ(pics[6]->Width, 32);                 // a smaller one is padded
+  EXPECT_EQ(pics[6]->At(19, 19), 0xFFFFFFFFu);
+  EXPECT_EQ(pics[6]->At(25, 25), PixelBlack);    // the rest of its cell is black
+  const auto builtin = BuiltinTile(7);
+  EXPECT_EQ(pics[7]->ToImage().Pixels, builtin->ToImage().Pixels);  // missing: the built-in tile
+  EXPECT_EQ(pics[8]->ToImage().Pixels, BuiltinTile(8)->ToImage().Pixels);
+  EXPECT_EQ(pics[9]->ToImage().Pixels, BuiltinTile(9)->ToImage().Pixels);
+  EXPECT_EQ(asked, (std::vector<std::string>{"big.png", "small.bmp", "missing.gif"}));  // nothing outside PICS
+  EXPECT_TRUE(f.Platform.Texts("msgbox").empty());
+
+  // A tower without custom pictures gets the built-in ones back.
+  WriteTower(f.Folder / "towers/start.nbt", "Plain");
+  f.Game->RunMenu("mnewgame");
+  EXPECT_EQ(f.State.BlockPics[0]->Width, 32);
+}
+
+TEST(CustomTiles, EveryTileHasABuiltInPicture) {
+  for (int code = 0; code < Tile::PictureCount; ++code) {
+    const auto tile = BuiltinTile(code);
+    EXPECT_TRUE(tile->Attached()) << code;
+    EXPECT_EQ(tile->Width, 32) << code;
+  }
+}
+
+}  // namespace
+}  // namespace nibbet::test
