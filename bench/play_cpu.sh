@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Processor time of the running game with ten moving enemies in its room, at
+# zoom 2 under Xvfb: utime + stime of the game process and of the X server
+# (from /proc/PID/stat) over a 20-second window after a warm-up.
+#
+# usage: bench/play_cpu.sh [GAME_DIR]     (default: build/game)
+# Target: the game under 1% of one core; the X server's share small too.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+game_dir=$(cd "${1:-$here/build/game}" && pwd)
+seconds=${NIBBET3_CPU_SECONDS:-20}
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$game_dir/nibbet3-tower" build "$here/bench/enemies_room.txt" "$work/enemies.nbt" >/dev/null
+
+display=98
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.02; done
+
+# Settings in a scratch folder: zoom 2, no music (nothing to hear under Xvfb).
+mkdir -p "$work/config/Nibbet3" "$work/runtime"
+chmod 700 "$work/runtime"
+printf '[Options]\nZoom=2\nMusic=False\n' >"$work/config/Nibbet3/Nibbet3.conf"
+DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
+  "$game_dir/nibbet3" "$work/enemies.nbt" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+sleep 3
+g0=$(ticks "$game_pid"); x0=$(ticks "$xvfb_pid"); t0=$(date +%s.%N)
+sleep "$seconds"
+g1=$(ticks "$game_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
+awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+  wall = t1 - t0
+  game = 100 * g / hz / wall; xs = 100 * x / hz / wall
+  printf "over %.1f s: game %.2f%% of one core, X server %.2f%%\n", wall, game, xs
+  exit (game < 1.0) ? 0 : 1
+}'
