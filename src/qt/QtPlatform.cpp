@@ -186,6 +186,7 @@ uint64_t QtPlatform::ClockSeed() {
 
 void QtPlatform::EndProgram() {
   // The settings are written as they are saved; nothing is left to store.
+  music_.Close();
   sound_.Close();
   std::cout.flush();
   std::cerr.flush();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/Platform.h"
+#include "qt/MusicPlayer.h"
 #include "qt/SoundPlayer.h"
 
 namespace nibbet {
@@ -52,17 +53,7 @@ class QtPlatform : public Platform {
   QPoint PopupOrigin(int x, int y) const;
 
   SoundPlayer sound_;
-  // Silent until the MIDI player is in: keeps the file name and a play state.
-  class QuietMusic : public MusicDevice {
-   public:
-    std::string FileName() const override { return file_; }
-    void SetFileName(const std::string& path) override { file_ = path; }
-    void Command(const std::string&) override {}
-    int Mode() const override { return file_.empty() ? ModeNotReady : ModeStopped; }
-
-   private:
-    std::string file_;
-  } music_;
+  MusicPlayer music_;
   bool busyPointer_ = false;
 };
 

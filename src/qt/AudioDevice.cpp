@@ -1,0 +1,90 @@
+#include "qt/AudioDevice.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <type_traits>
+
+namespace nibbet {
+
+namespace {
+
+Mixer Load() {
+  Mixer m;
+  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return m;
+  bool complete = true;
+  // dlsym also searches the libraries SDL_mixer needs, SDL among them.
+  auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    complete = complete && function;
+  };
+  find(m.InitSubSystem, "SDL_InitSubSystem");
+  find(m.QuitSubSystem, "SDL_QuitSubSystem");
+  find(m.Init, "Mix_Init");
+  find(m.OpenAudio, "Mix_OpenAudio");
+  find(m.CloseAudio, "Mix_CloseAudio");
+  find(m.AllocateChannels, "Mix_AllocateChannels");
+  find(m.LoadWAV, "Mix_LoadWAV");
+  find(m.FreeChunk, "Mix_FreeChunk");
+  find(m.PlayChannel, "Mix_PlayChannel");
+  find(m.HaltChannel, "Mix_HaltChannel");
+  find(m.Playing, "Mix_Playing");
+  find(m.SetSoundFonts, "Mix_SetSoundFonts");
+  find(m.LoadMUS, "Mix_LoadMUS");
+  find(m.FreeMusic, "Mix_FreeMusic");
+  find(m.PlayMusic, "Mix_PlayMusic");
+  find(m.HaltMusic, "Mix_HaltMusic");
+  find(m.PauseMusic, "Mix_PauseMusic");
+  find(m.ResumeMusic, "Mix_ResumeMusic");
+  find(m.PausedMusic, "Mix_PausedMusic");
+  find(m.PlayingMusic, "Mix_PlayingMusic");
+  return complete ? m : Mixer{};
+}
+
+enum class State { Closed, Open, Off };
+State state = State::Closed;
+
+// The General MIDI sound font the set-up installs.
+constexpr const char* SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+}  // namespace
+
+const Mixer* Mixer::Get() {
+  static const Mixer mixer = Load();
+  return mixer.Playing ? &mixer : nullptr;
+}
+
+bool AudioDevice::Open() {
+  if (state == State::Closed) {
+    state = State::Off;
+    const Mixer* mix = Mixer::Get();
+    // SDL would otherwise take over SIGINT and SIGTERM and turn them into
+    // events nobody reads, and the game could no longer be stopped that way.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    if (!mix || mix->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    struct stat info {};
+    if (::stat(SoundFont, &info) == 0) mix->SetSoundFonts(SoundFont);
+    mix->Init(MIX_INIT_MID);  // MIDI through FluidSynth; without it songs are silent
+    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      mix->QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    mix->AllocateChannels(1);
+    state = State::Open;
+  }
+  return state == State::Open;
+}
+
+void AudioDevice::Close() {
+  if (state != State::Open) return;
+  const Mixer* mix = Mixer::Get();
+  mix->CloseAudio();
+  mix->QuitSubSystem(SDL_INIT_AUDIO);
+  state = State::Closed;
+}
+
+bool AudioDevice::IsOpen() { return state == State::Open; }
+
+}  // namespace nibbet
