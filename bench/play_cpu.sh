@@ -29,10 +29,10 @@ xvfb_pid=$!
 for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.02; done
 
 # Settings in a scratch folder: zoom 2, no music (nothing to hear under Xvfb).
-mkdir -p "$work/config/Nibbet3" "$work/runtime"
+mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
-printf '[Options]\nZoom=2\nMusic=False\n' >"$work/config/Nibbet3/Nibbet3.conf"
-DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
+printf "[Options]\nZoom=2\nMusic=False\nSound=${NIBBET3_CPU_SOUND:-True}\n" >"$work/config/Nibbet3.conf"
+env ${NIBBET3_CPU_ENV:-} DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy \
   "$game_dir/nibbet3" "$work/enemies.nbt" >"$work/game.log" 2>&1 &
 game_pid=$!
 

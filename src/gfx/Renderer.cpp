@@ -7,7 +7,13 @@
 
 namespace nibbet {
 
-void PictureBox::Touch(int x, int y, int w, int h) {
+PictureBox::PictureBox(int width, int height)
+    : Picture(width, height),
+      BlocksAcross((width + Block - 1) / Block),
+      BlocksDown((height + Block - 1) / Block),
+      DirtyBlocks(static_cast<std::size_t>(BlocksAcross) * BlocksDown, 0) {}
+
+void PictureBox::Mark(int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, Picture.Width), y1 = std::min(y + h, Picture.Height);
   if (x0 >= x1 || y0 >= y1) return;
@@ -18,7 +24,18 @@ void PictureBox::Touch(int x, int y, int w, int h) {
     const int dx1 = std::max(Dirty.X + Dirty.W, x1), dy1 = std::max(Dirty.Y + Dirty.H, y1);
     Dirty = {dx0, dy0, dx1 - dx0, dy1 - dy0};
   }
-  Changed();
+  for (int by = y0 / Block; by <= (y1 - 1) / Block; ++by)
+    std::fill_n(DirtyBlocks.begin() + by * BlocksAcross + x0 / Block, (x1 - 1) / Block - x0 / Block + 1, 1);
+}
+
+void PictureBox::Touch(int x, int y, int w, int h) {
+  Mark(x, y, w, h);
+  if (Dirty.W > 0) Changed();
+}
+
+void PictureBox::ClearDirty() {
+  Dirty = {};
+  std::fill(DirtyBlocks.begin(), DirtyBlocks.end(), 0);
 }
 
 // The row is taken near the feet, the column at the middle.
@@ -225,22 +242,19 @@ void Renderer::PresentFrame() {
   // Only the rows and columns that differ are handed on, so the window
   // repaints what changed and nothing else.
   CPictureDC& shown = PlayField.Picture;
-  int top = -1, bottom = -1, left = FieldSize, right = -1;
+  bool changed = false;
   for (int y = 0; y < FieldSize; ++y) {
     const uint32_t* from = picTemp.Row(y);
     uint32_t* to = shown.Row(y);
     if (std::memcmp(from, to, FieldSize * sizeof(uint32_t)) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x0 = 0;
-    while (from[x0] == to[x0]) ++x0;
-    int x1 = FieldSize - 1;
-    while (from[x1] == to[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
+    // Each block of the row that differs.
+    for (int bx = 0; bx < FieldSize; bx += PictureBox::Block)
+      if (std::memcmp(from + bx, to + bx, PictureBox::Block * sizeof(uint32_t)) != 0)
+        PlayField.Mark(bx, y, PictureBox::Block, 1);
     std::memcpy(to, from, FieldSize * sizeof(uint32_t));
+    changed = true;
   }
-  if (top >= 0) PlayField.Touch(left, top, right - left + 1, bottom - top + 1);
+  if (changed) PlayField.Changed();
 }
 
 void Renderer::DrawNibbetBlink() {

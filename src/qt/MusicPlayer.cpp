@@ -61,6 +61,7 @@ void MusicPlayer::Apply() {
     Release();
     return;
   }
+  if (!music_ && !wantPlaying_) return;  // nothing is loaded before the first play
   if (!attempted_) {
     // Load what the last "open" named, once: a missing or unreadable song,
     // or no audio device, stays silent.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 
@@ -47,28 +48,63 @@ PictureView::~PictureView() {
 }
 
 void PictureView::Place(int x, int y, int zoom) {
+  if (std::max(1, zoom) != zoom_) zoomedValid_ = false;
   zoom_ = std::max(1, zoom);
   const int w = picture_ ? picture_->Width : 0;
   const int h = picture_ ? picture_->Height : 0;
   setGeometry(x * zoom_, y * zoom_, w * zoom_, h * zoom_);
 }
 
+void PictureView::Rescale(const QRect& part) {
+  const QRect whole(0, 0, picture_->Width, picture_->Height);
+  if (!zoomedValid_ || zoomed_.size() != whole.size() * zoom_) {
+    zoomed_ = ScaledPart(*picture_, whole, zoom_);
+    zoomedValid_ = true;
+    return;
+  }
+  const QRect clipped = part.intersected(whole);
+  if (clipped.isEmpty()) return;
+  const std::size_t spanBytes = static_cast<std::size_t>(clipped.width()) * zoom_ * sizeof(uint32_t);
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    const uint32_t* from = picture_->Row(y) + clipped.left();
+    auto* first = reinterpret_cast<uint32_t*>(zoomed_.scanLine(y * zoom_)) + clipped.left() * zoom_;
+    for (int x = 0; x < clipped.width(); ++x) std::fill_n(first + x * zoom_, zoom_, from[x]);
+    for (int k = 1; k < zoom_; ++k)
+      std::memcpy(reinterpret_cast<uint32_t*>(zoomed_.scanLine(y * zoom_ + k)) + clipped.left() * zoom_, first,
+                  spanBytes);
+  }
+}
+
 void PictureView::TakeDirty() {
-  const auto dirty = box_->Dirty;
-  box_->Dirty = {};
-  if (dirty.W > 0 && dirty.H > 0) update(dirty.X * zoom_, dirty.Y * zoom_, dirty.W * zoom_, dirty.H * zoom_);
+  PictureBox& box = *box_;
+  if (box.Dirty.W <= 0 || box.Dirty.H <= 0) return;
+  // Runs of changed blocks along each row of blocks become rectangles.
+  QRegion region;
+  const int b = PictureBox::Block;
+  for (int by = 0; by < box.BlocksDown; ++by) {
+    const uint8_t* row = box.DirtyBlocks.data() + static_cast<std::size_t>(by) * box.BlocksAcross;
+    for (int bx = 0; bx < box.BlocksAcross;) {
+      if (!row[bx]) {
+        ++bx;
+        continue;
+      }
+      const int start = bx;
+      while (bx < box.BlocksAcross && row[bx]) ++bx;
+      const QRect part(start * b, by * b, (bx - start) * b, b);
+      Rescale(part);
+      region += QRect(part.topLeft() * zoom_, part.size() * zoom_);
+    }
+  }
+  box.ClearDirty();
+  update(region);
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
   if (!picture_ || picture_->Width <= 0) return;
-  // The game pixels under the exposed rectangle, whole ones.
-  const QRect shown = event->rect();
-  const int left = shown.left() / zoom_, top = shown.top() / zoom_;
-  const QRect part(left, top, shown.right() / zoom_ - left + 1, shown.bottom() / zoom_ - top + 1);
-  const QImage image = ScaledPart(*picture_, part, zoom_);
-  if (image.isNull()) return;
+  if (!zoomedValid_ || zoomed_.size() != QSize(picture_->Width, picture_->Height) * zoom_) Rescale({});
+  if (!box_) zoomedValid_ = false;  // a fixed picture may be replaced: draw it afresh next time
   QPainter painter(this);
-  painter.drawImage(QPoint(part.x() * zoom_, part.y() * zoom_), image);
+  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), zoomed_, r);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

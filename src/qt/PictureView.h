@@ -45,12 +45,18 @@ class PictureView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // Repaints the rectangle the box changed since last time, and clears it.
+  // Repaints the blocks the box changed since last time, and clears them.
   void TakeDirty();
+  // Brings the zoomed copy up to date in a rectangle of game pixels.
+  void Rescale(const QRect& part);
 
   const CPictureDC* picture_;
   PictureBox* box_ = nullptr;
   int zoom_ = 1;
+  // The picture at the zoom, kept between paints so that a paint is a plain
+  // copy of the exposed area.
+  QImage zoomed_;
+  bool zoomedValid_ = false;
 };
 
 }  // namespace nibbet

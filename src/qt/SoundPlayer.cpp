@@ -16,27 +16,26 @@ bool SoundPlayer::EnsureOpen() {
 }
 
 void SoundPlayer::Halt() {
-  if (state_ != State::Open) return;
-  const Mixer* mix = Mixer::Get();
-  // The chunk may only be freed once the channel no longer reads it.
-  mix->HaltChannel(Channel);
-  if (chunk_) mix->FreeChunk(chunk_);
-  chunk_ = nullptr;
+  if (state_ == State::Open) Mixer::Get()->HaltChannel(Channel);
 }
 
 void SoundPlayer::Play(const std::string& path) {
   if (!EnsureOpen()) return;
   Halt();
   const Mixer* mix = Mixer::Get();
-  chunk_ = mix->LoadWAV(path.c_str());
-  if (chunk_ && mix->PlayChannel(Channel, chunk_, 0) < 0) Halt();
+  auto it = loaded_.find(path);
+  if (it == loaded_.end()) it = loaded_.emplace(path, mix->LoadWAV(path.c_str())).first;
+  if (it->second) mix->PlayChannel(Channel, it->second, 0);
 }
 
 bool SoundPlayer::Playing() const { return state_ == State::Open && Mixer::Get()->Playing(Channel) != 0; }
 
 void SoundPlayer::Close() {
   if (state_ != State::Open) return;
-  Halt();
+  Halt();  // a chunk may only be freed once the channel no longer reads it
+  for (auto& [path, chunk] : loaded_)
+    if (chunk) Mixer::Get()->FreeChunk(chunk);
+  loaded_.clear();
   AudioDevice::Close();
   state_ = State::Closed;
 }

@@ -4,6 +4,7 @@
 // sound, not at start-up, so the window comes up without waiting for them;
 // without the library or a device, sound is simply off.
 
+#include <map>
 #include <string>
 
 struct Mix_Chunk;
@@ -34,7 +35,8 @@ class SoundPlayer {
   void Halt();
 
   State state_ = State::Closed;
-  Mix_Chunk* chunk_ = nullptr;
+  // Each file is read once: the same few effects play over and over.
+  std::map<std::string, Mix_Chunk*> loaded_;
 };
 
 }  // namespace nibbet

@@ -194,19 +194,25 @@ TEST(Frame, PresentingTellsTheWindowWhatChanged) {
   f.R.RefreshRoom();
   int told = 0;
   f.R.PlayField.OnChanged = [&] { ++told; };
-  f.R.PlayField.Dirty = {};
+  f.R.PlayField.ClearDirty();
   f.R.RefreshRoom();
   EXPECT_EQ(told, 0);  // nothing moved
   f.R.DrawCircle(50, 60, 5, 12);
   EXPECT_EQ(f.R.PlayField.Picture.At(50, 60), Pixel(QbColor(12)));
   EXPECT_EQ(told, 1);
-  f.R.PlayField.Dirty = {};
+  f.R.PlayField.ClearDirty();
   f.R.PresentFrame();  // the circle goes again
   EXPECT_EQ(f.R.PlayField.Picture.At(50, 60), TileColour);
-  EXPECT_EQ(f.R.PlayField.Dirty.X, 45);
-  EXPECT_EQ(f.R.PlayField.Dirty.Y, 55);
-  EXPECT_EQ(f.R.PlayField.Dirty.W, 11);
-  EXPECT_EQ(f.R.PlayField.Dirty.H, 11);
+  // Only the blocks the circle (45..55, 55..65) covered are marked.
+  const PictureBox& box = f.R.PlayField;
+  std::vector<int> marked;
+  for (int i = 0; i < box.BlocksAcross * box.BlocksDown; ++i)
+    if (box.DirtyBlocks[static_cast<std::size_t>(i)]) marked.push_back(i);
+  EXPECT_EQ(marked, (std::vector<int>{3 * 20 + 2, 3 * 20 + 3, 4 * 20 + 2, 4 * 20 + 3}));
+  EXPECT_EQ(box.Dirty.X, 32);
+  EXPECT_EQ(box.Dirty.Y, 55);
+  EXPECT_EQ(box.Dirty.W, 32);
+  EXPECT_EQ(box.Dirty.H, 11);
 }
 
 TEST(Frame, BlinkShowsClosedEyesExceptFacingLeftOrUp) {
