@@ -115,6 +115,7 @@ void SoundMusic::RoomMusic() {
   if (path == f_.platform.Music().FileName()) return;  // the music goes on
   SwitchFile(path);
   MusicTestText = music;
+  TestBoxes.Changed();
 }
 
 void SoundMusic::msong_Click(int k) {
@@ -141,6 +142,8 @@ void SoundMusic::Tunes_PrevClick() {
   SetUpdateInterval(0);
   f_.platform.Music().Command("Prev");
 }
+
+void SoundMusic::Tunes_StopClick() { f_.platform.Music().Command("Stop"); }
 
 void SoundMusic::TestSound_Click() {
   try {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/Controls.h"
+
 namespace nibbet {
 
 class frmMain;
@@ -37,9 +39,12 @@ class SoundMusic {
   // The device's own buttons in the developer strip.
   void Tunes_PlayClick();
   void Tunes_PrevClick();
-  // The developer strip's test controls.
+  void Tunes_StopClick();
+  // The developer strip's test controls. TestBoxes tells their mirror that
+  // the game changed the music box (the room-music step fills it).
   std::string SoundTestText;
   std::string MusicTestText;
+  Control TestBoxes;
   void TestSound_Click();
   void TestMusic_Click();
 

@@ -15,7 +15,8 @@ ClientArea::ClientArea(frmMain& game, QWidget* parent, Mirroring mirroring)
     : QWidget(parent),
       game_(game),
       field_(new PictureView(game.renderer.PlayField, this, mirroring)),
-      panel_(new StatusPanelView(game.panel, this, mirroring)) {
+      panel_(new StatusPanelView(game.panel, this, mirroring,
+                                  mirroring == Mirroring::Follow ? &game.sound : nullptr)) {
   setObjectName(QStringLiteral("client"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   field_->setObjectName(QStringLiteral("playField"));

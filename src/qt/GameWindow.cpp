@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -121,9 +123,11 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
-        // Menu shortcuts were matched before the key got here.
+        // Menu shortcuts were matched before the key got here. The game sees
+        // every key first; a text box of the developer strip that has the
+        // focus gets it as well.
         ForwardKey(*static_cast<QKeyEvent*>(event));
-        return true;
+        return !qobject_cast<QLineEdit*>(QApplication::focusWidget());
       case QEvent::Expose:
         if (!windowHandle()->isExposed()) break;
         game_.lifecycle.Form_Paint();

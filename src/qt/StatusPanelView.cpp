@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "gfx/StatusPanel.h"
+#include "qt/DeveloperTools.h"
 #include "qt/LabelView.h"
 #include "qt/QtText.h"
 
@@ -13,7 +14,7 @@ namespace {
 const Label CaptionStyle;  // the captions look like an untouched label
 }
 
-StatusPanelView::StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring mirroring)
+StatusPanelView::StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring mirroring, SoundMusic* sound)
     : QWidget(parent), strip_(new QWidget(this)) {
   setObjectName(QStringLiteral("panel"));
   QPalette colours = palette();
@@ -53,6 +54,7 @@ StatusPanelView::StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring 
   // shadow.
   for (Label* label : {&panel.sbomb, &panel.skey, &panel.labMagic, &panel.labShadow, &panel.labText})
     labels_.push_back(new LabelView(*label, this, mirroring));
+  if (sound) tools_ = new DeveloperTools(*sound, this);
   Fit(StatusPanel::WindowHeight, 1);
 }
 
@@ -69,6 +71,12 @@ void StatusPanelView::Fit(int clientHeight, int zoom) {
   }
   for (auto& [view, at] : pictures_) view->Place(at.x(), at.y(), zoom);
   for (LabelView* label : labels_) label->SetZoom(zoom);
+  if (tools_) {
+    tools_->setGeometry(0, 0, Width * zoom, height * zoom);
+    tools_->Fit(zoom);
+    tools_->setVisible(strip_->isVisibleTo(this));
+    tools_->lower();  // under the panel's own pictures and labels
+  }
 }
 
 }  // namespace nibbet

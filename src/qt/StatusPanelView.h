@@ -15,11 +15,15 @@ class QLabel;
 namespace nibbet {
 
 class StatusPanel;
+class SoundMusic;
 class LabelView;
+class DeveloperTools;
 
 class StatusPanelView : public QWidget {
  public:
-  StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring mirroring = Mirroring::Follow);
+  // sound, when given, gets the developer strip's sound and music controls.
+  StatusPanelView(StatusPanel& panel, QWidget* parent, Mirroring mirroring = Mirroring::Follow,
+                  SoundMusic* sound = nullptr);
 
   // Where the panel sits in the client area, in game pixels.
   static constexpr int Left = 1;
@@ -47,6 +51,7 @@ class StatusPanelView : public QWidget {
   std::vector<std::pair<PictureView*, QPoint>> pictures_;
   std::vector<LabelView*> labels_;
   PictureView* portrait_ = nullptr;
+  DeveloperTools* tools_ = nullptr;
 };
 
 }  // namespace nibbet

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -437,9 +439,12 @@ TEST_F(PlayingWindowTest, KeysReachTheGameAndRepeatedReleasesDoNot) {
   EXPECT_TRUE(game.Checked("mnuBombs"));
   EXPECT_EQ(game.panel.labMagic.Caption, "Bomb");
 
-  // Nothing in the window takes the keyboard focus from it.
-  for (QWidget* child : window.centralWidget()->findChildren<QWidget*>())
-    EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+  // Nothing in the window takes the keyboard focus from it, but the
+  // developer strip's text boxes when they are clicked.
+  for (QWidget* child : window.centralWidget()->findChildren<QWidget*>()) {
+    const bool textBox = qobject_cast<QLineEdit*>(child) != nullptr;
+    EXPECT_EQ(child->focusPolicy(), textBox ? Qt::ClickFocus : Qt::NoFocus) << child->objectName().toStdString();
+  }
   EXPECT_EQ(window.menuBar()->focusPolicy(), Qt::NoFocus);
 }
 
