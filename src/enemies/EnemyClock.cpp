@@ -193,21 +193,13 @@ bool EnemyClock::Occupied(int column, int row, int index) const {
   return false;
 }
 
-void EnemyClock::HurtHero() {
-  f_.sound.Playsound(7);
-  g_.SavedPose = g_.HeroPose;
-  g_.HeroPose = 5;
-  if (!f_.cheats.InfiniteLife) g_.Life = static_cast<int16_t>(g_.Life - 1);
-  f_.damage.CheckDeath();
-}
-
 bool EnemyClock::CanBowlMove(int column, int row, int index) {
   try {
     Actor& a = g_.Actors[index];
     if (column == GetBowlX(a.X) && row == GetBowlY(a.Y)) return true;
     if (Occupied(column, row, index)) return false;
     if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
-      HurtHero();
+      f_.damage.ContactDamage();
       return false;
     }
     uint8_t& t = g_.RoomMap(column, row, g_.CurRoom);
@@ -245,7 +237,7 @@ bool EnemyClock::CanSlugMove(int column, int row, int index) {
     if (column == GetSlugX(a.X) && row == GetSlugY(a.Y)) return true;
     if (Occupied(column, row, index)) return false;
     if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
-      HurtHero();
+      f_.damage.ContactDamage();
       return false;
     }
     switch (g_.RoomMap(column, row, g_.CurRoom)) {

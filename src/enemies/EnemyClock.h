@@ -37,8 +37,6 @@ class EnemyClock {
   void SlugStep(int index);
   // Another actor or a bomb of the current room on the cell.
   bool Occupied(int column, int row, int index) const;
-  // The contact step when an enemy moves onto the hero.
-  void HurtHero();
 
   frmMain& f_;
   GameState& g_;

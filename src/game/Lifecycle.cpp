@@ -137,6 +137,20 @@ void Lifecycle::Form_Load(const std::string& commandLine) {
   mnew_Click();
 }
 
+void Lifecycle::ResetHeroForTower() {
+  GameState& g = f_.g;
+  g.SwitchState = 0;
+  g.Mecha.Alive = 0;
+  g.Steps = 0;
+  g.Inventory[0] = 0;
+  g.Inventory[1] = 0;
+  g.HeroFrame = 0;
+  g.MaxLife = 10;
+  g.MaxPower = 10;
+  g.Life = 10;
+  g.Power = 10;
+}
+
 void Lifecycle::ResetAbilitiesAndBombs() {
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
@@ -160,23 +174,14 @@ void Lifecycle::ResetGame(const std::string& loadingText) {
     panel.ShowTextWait(loadingText);
     f_.platform.SetPointer(PointerShape::Busy);
   });
-  g.SwitchState = 0;
-  g.Mecha.Alive = 0;
+  ResetHeroForTower();
   g.KeyBusy = 0;
   g.HeroVisible = VbTrue;
   g.EnemiesKilled = 0;
-  g.Steps = 0;
   g.HeroPose = 0;
   g.SavedPose = 0;
-  g.Inventory[0] = 0;
-  g.Inventory[1] = 0;
-  g.HeroFrame = 0;
   g.HeroX = 145;
   g.HeroY = 145;
-  g.MaxLife = 10;
-  g.MaxPower = 10;
-  g.Life = 10;
-  g.Power = 10;
   ResetAbilitiesAndBombs();
   panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
   panel.skey.SetCaption(std::to_string(g.Inventory[1]));

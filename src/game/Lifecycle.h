@@ -40,6 +40,9 @@ class Lifecycle {
   // The largest zoom at which the window fits comfortably on the screen.
   int DefaultZoom();
 
+  // The hero as every tower starts him: no switch pressed, no boss, no
+  // steps, nothing carried, walking frame 0, 10 of 10 life and power.
+  void ResetHeroForTower();
   // The ability label, the laser, the cheat modes, the freeze and the bombs
   // as a new game has them.
   void ResetAbilitiesAndBombs();

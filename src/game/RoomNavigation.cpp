@@ -213,16 +213,7 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
 void RoomNavigation::StartNewTower() {
   if (g_.StartRoom < 1 || g_.StartRoom > RoomCount) g_.StartRoom = 1;
   f_.platform.SetPointer(PointerShape::Busy);
-  g_.SwitchState = 0;
-  g_.Mecha.Alive = 0;
-  g_.Steps = 0;
-  g_.Inventory[0] = 0;
-  g_.Inventory[1] = 0;
-  g_.HeroFrame = 0;
-  g_.MaxLife = 10;
-  g_.MaxPower = 10;
-  g_.Life = 10;
-  g_.Power = 10;
+  f_.lifecycle.ResetHeroForTower();
   f_.lifecycle.ResetAbilitiesAndBombs();
   f_.panel.DrawMeters();
   f_.panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));

@@ -4,6 +4,15 @@
 
 namespace nibbet {
 
+void Damage::ContactDamage() {
+  GameState& g = f_.g;
+  f_.sound.Playsound(7);
+  g.SavedPose = g.HeroPose;
+  g.HeroPose = 5;
+  if (!f_.cheats.InfiniteLife) g.Life = static_cast<int16_t>(g.Life - 1);
+  CheckDeath();
+}
+
 bool Damage::CheckDeath() {
   GameState& g = f_.g;
   f_.panel.DrawMeters();

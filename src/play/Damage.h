@@ -12,6 +12,9 @@ class Damage {
   // Redraws the meters; when life is gone plays the death and offers the
   // last saved game, else restarts the tower. True when the hero died.
   bool CheckDeath();
+  // An enemy and the hero meet: the hurt sound and pose, one life less
+  // unless life is infinite, then the death check.
+  void ContactDamage();
 
  private:
   frmMain& f_;

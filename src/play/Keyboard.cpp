@@ -90,14 +90,6 @@ void Keyboard::Step(int16_t keyCode, int dx, int dy, int16_t pose) {
   g_.TickCount = 0;  // no idle blink while walking
 }
 
-void Keyboard::ContactDamage() {
-  f_.sound.Playsound(7);
-  g_.SavedPose = g_.HeroPose;
-  g_.HeroPose = 5;
-  if (!f_.cheats.InfiniteLife) g_.Life = static_cast<int16_t>(g_.Life - 1);
-  f_.damage.CheckDeath();
-}
-
 bool Keyboard::CanHeroEnter(int x, int y) {
   if (++WalkCounter >= 2) {
     ++g_.HeroFrame;
@@ -112,12 +104,12 @@ bool Keyboard::CanHeroEnter(int x, int y) {
     if (a.Room != g_.CurRoom) continue;
     if (a.Kind == KindBowlingBall) {
       if (a.Alive && GetBowlX(a.X) == x && GetBowlY(a.Y) == y) {
-        ContactDamage();
+        f_.damage.ContactDamage();
         result = false;
       }
     } else if (a.Kind == KindSlug && GetSlugX(a.X) == x && GetSlugY(a.Y) == y) {
       if (a.Alive) {
-        ContactDamage();
+        f_.damage.ContactDamage();
         result = false;
       } else {
         result = true;  // remains never block
@@ -129,7 +121,7 @@ bool Keyboard::CanHeroEnter(int x, int y) {
     // The boss blocks the two cells of its lower half.
     const int mx = (m.X + 16) / 32 + 1, my = (m.Y + 55) / 32 + 1;
     if (y == my && (x == mx || x == mx + 1)) {
-      ContactDamage();
+      f_.damage.ContactDamage();
       result = false;
     }
   }

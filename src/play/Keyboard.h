@@ -45,8 +45,6 @@ class Keyboard {
 
  private:
   void Step(int16_t keyCode, int dx, int dy, int16_t pose);
-  // The contact step: sound, hurt pose, a life lost unless life is infinite.
-  void ContactDamage();
   void ShowPopup(const char* menuName, int x, int y, bool alignRight, const char* defaultItem);
 
   frmMain& f_;
