@@ -10,23 +10,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 game_dir=$(cd "${1:-$here/build/game}" && pwd)
 seconds=${NIBBET3_CPU_SECONDS:-20}
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/bench/xvfb.sh"
 
 "$game_dir/nibbet3-tower" build "$here/bench/enemies_room.txt" "$work/enemies.nbt" >/dev/null
 
-display=98
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.02; done
+start_xvfb 1600x1200x24
 
 # Settings in a scratch folder: zoom 2, no music (nothing to hear under Xvfb).
 mkdir -p "$work/config" "$work/runtime"

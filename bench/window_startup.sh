@@ -23,25 +23,8 @@ game_dir=$(cd "${1:-$here/build/game}" && pwd)
 game=$game_dir/nibbet3
 runs=5
 [ -x "$game" ] || { echo "no game at $game (build it first)" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display nobody uses, :99 if free.
-display=99
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X${display}" ] && break; sleep 0.02; done
-[ -e "/tmp/.X11-unix/X${display}" ] || { echo "Xvfb did not start" >&2; exit 2; }
+. "$here/bench/xvfb.sh"
+start_xvfb 1024x768x24
 
 # The game with its start tower, settings in a scratch folder.
 mkdir -p "$work/config" "$work/runtime"

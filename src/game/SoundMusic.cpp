@@ -43,9 +43,12 @@ const char* SoundMusic::SoundFile(int n) {
 
 void SoundMusic::Playsound(int n) {
   if (!f_.Checked("msound")) return;
-  if (const char* file = SoundFile(n))
-    f_.platform.PlaySoundFile(JoinPath(f_.ProgramFolder, std::string("sound/") + file));
-  else
+  if (const char* file = SoundFile(n)) {
+    // Resolved once: the clock plays the same few sounds many times a second.
+    std::string& path = soundPaths_[static_cast<std::size_t>(n)];
+    if (path.empty()) path = JoinPath(f_.ProgramFolder, std::string("sound/") + file);
+    f_.platform.PlaySoundFile(path);
+  } else
     f_.platform.Beep();
   if (OnPlaysound) OnPlaysound(n);
 }

@@ -3,6 +3,7 @@
 // music device, repeated without end while "&Music" is checked, switched
 // when a room names another file.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,7 @@ class SoundMusic {
   std::string MidiPath(const std::string& name) const;
 
   frmMain& f_;
+  std::array<std::string, 17> soundPaths_;  // the effect files, by number
   std::unique_ptr<Timer> statusTimer_;
   int updateInterval_ = 0;
 };

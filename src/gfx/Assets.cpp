@@ -93,7 +93,12 @@ AssetLibrary::AssetLibrary(const std::vector<ArtFile>& files) : palette_(256, 0)
       const std::string key = Lower(pic.Name);
       if (drawn_.count(key)) Malformed(file.Name, number, "picture " + pic.Name + " drawn twice");
       order_.push_back(pic.Name);
-      drawn_[key] = std::move(pic);
+      const std::string maskName = MaskNameFor(pic.Name);
+      const Drawn& stored = drawn_[key] = std::move(pic);
+      if (!maskName.empty()) {
+        masks_[Lower(maskName)] = &stored;
+        maskOf_[key] = maskName;
+      }
     }
   }
 }
@@ -103,16 +108,22 @@ const AssetLibrary::Drawn* AssetLibrary::Find(const std::string& name) const {
   return it == drawn_.end() ? nullptr : &it->second;
 }
 
-const AssetLibrary::Drawn* AssetLibrary::MaskSource(const std::string& name) const {
-  const std::string n = Lower(name);
-  // "<sprite>Mask<frame>" and "<sprite>Mask" (the hero and the boss)
-  if (auto at = n.find("mask"); at != std::string::npos && at > 0)
-    if (const Drawn* d = Find(n.substr(0, at) + n.substr(at + 4))) return d;
-  if (n == "bowlmask") return Find("bowl0");  // one mask for every ball frame
-  if (StartsWith(n, "mslug")) return Find("slug" + n.substr(5));
-  if (StartsWith(n, "mslg")) return Find("slg" + n.substr(4));
-  if (StartsWith(n, "mbomb")) return Find("bomb" + n.substr(5));
-  return nullptr;
+std::string AssetLibrary::MaskNameFor(const std::string& sprite) {
+  const std::string n = Lower(sprite);
+  if (StartsWith(n, "nibbet") || StartsWith(n, "mechanibbet")) {  // "Mask" goes before the frame number
+    const auto digits = sprite.find_last_not_of("0123456789") + 1;
+    return sprite.substr(0, digits) + "Mask" + sprite.substr(digits);
+  }
+  if (n == "bowl0") return "BowlMask";  // one mask for every ball frame
+  if (StartsWith(n, "slug")) return "MSLug" + sprite.substr(4);
+  if (n == "slgguts") return "MSLGGUTS";
+  if (StartsWith(n, "bomb")) return "MBOMB" + sprite.substr(4);
+  return {};
+}
+
+std::string AssetLibrary::MaskOf(const std::string& drawnName) const {
+  auto it = maskOf_.find(Lower(drawnName));
+  return it == maskOf_.end() ? std::string() : it->second;
 }
 
 std::optional<Image> AssetLibrary::Picture(const std::string& name) const {
@@ -126,7 +137,8 @@ std::optional<Image> AssetLibrary::Picture(const std::string& name) const {
     return one;
   }
   const Drawn* drawn = Find(n);
-  const bool mask = !drawn && (drawn = MaskSource(n)) != nullptr;
+  const bool mask = !drawn && masks_.count(n);
+  if (mask) drawn = masks_.at(n);
   if (!drawn) return std::nullopt;
   Image img;
   img.Width = drawn->Width;

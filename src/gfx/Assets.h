@@ -42,6 +42,11 @@ class AssetLibrary {
   std::optional<Image> Picture(const std::string& name) const;
   bool Has(const std::string& name) const { return Picture(name).has_value(); }
 
+  // The name of the mask derived from a drawn sprite ("NibbetUp2" ->
+  // "NibbetUpMask2", "Slug4" -> "MSLug4", "Bowl0" -> "BowlMask" ...), or ""
+  // when the picture has none.
+  std::string MaskOf(const std::string& drawnName) const;
+
   // The shared palette: 256 colours 0x00RRGGBB (unused entries black).
   const std::vector<uint32_t>& Palette() const { return palette_; }
   // The drawn pictures' names, in the order they were read.
@@ -54,11 +59,13 @@ class AssetLibrary {
     std::vector<int16_t> Index;  // palette index per pixel, -1 transparent
   };
   const Drawn* Find(const std::string& name) const;
-  // The sprite a mask name is derived from, if the name is a mask name.
-  const Drawn* MaskSource(const std::string& name) const;
+  // The naming rule of the masks.
+  static std::string MaskNameFor(const std::string& sprite);
 
   std::vector<uint32_t> palette_;
   std::map<std::string, Drawn> drawn_;  // by lower-case name
+  std::map<std::string, const Drawn*> masks_;  // derived masks by lower-case name: their sprite
+  std::map<std::string, std::string> maskOf_;  // lower-case sprite name: its mask's name
   std::vector<std::string> order_;
 };
 

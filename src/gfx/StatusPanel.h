@@ -18,7 +18,6 @@ struct GameState;
 class StatusPanel {
  public:
   static constexpr int WindowHeight = 374;       // client height: field, line, panel
-  static constexpr int PanelHeight = 53;
   static constexpr int PanelTop = 321;
   static constexpr int MessageCentreLine = 26;   // messages are centred on this panel line
   // One timWait tick. Desktop timers do not deliver the 1 ms that was asked

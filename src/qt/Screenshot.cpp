@@ -31,19 +31,6 @@ namespace {
 
 // The mask the sprite bank draws a sprite with, or "" for a picture that is
 // drawn without one. One mask serves every frame of the bowling ball.
-std::string MaskName(const std::string& name) {
-  auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
-  if (starts("Nibbet") || starts("MechaNibbet")) {
-    const auto digits = name.find_last_not_of("0123456789") + 1;
-    return name.substr(0, digits) + "Mask" + name.substr(digits);
-  }
-  if (starts("Slug")) return "MSLug" + name.substr(4);
-  if (name == "SLGGUTS") return "MSLGGUTS";
-  if (starts("BOMB")) return "MBOMB" + name.substr(4);
-  if (name == "Bowl0") return "BowlMask";
-  return {};
-}
-
 QImage ToQImage(const Image& picture) {
   QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
   for (int y = 0; y < picture.Height; ++y)
@@ -59,7 +46,7 @@ QImage ContactSheet(const AssetLibrary& library) {
   std::vector<std::string> names;
   for (const std::string& name : library.DrawnNames()) {
     names.push_back(name);
-    if (const std::string mask = MaskName(name); !mask.empty() && library.Has(mask)) names.push_back(mask);
+    if (const std::string mask = library.MaskOf(name); !mask.empty()) names.push_back(mask);
   }
   for (const char* name : {"Dark", "picFake", "Palette"}) names.emplace_back(name);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "gfx/Assets.h"
 #include "gfx/Renderer.h"
 
 namespace nibbet::test {
@@ -390,6 +391,40 @@ TEST(CustomTiles, EveryTileHasABuiltInPicture) {
     EXPECT_TRUE(tile->Attached()) << code;
     EXPECT_EQ(tile->Width, 32) << code;
   }
+}
+
+}  // namespace
+}  // namespace nibbet::test
+
+namespace nibbet::test {
+namespace {
+
+TEST(SpriteBanks, EveryPictureAndItsDerivedMaskIsThere) {
+  GameFixture f;
+  f.Start();
+  SpriteBank& s = f.Game->sprites;
+  std::vector<const MaskedSprite*> sprites = {&s.NibbetDead, &s.NibbetHurt, &s.NibbetFly, &s.SlugGuts};
+  for (auto& direction : s.NibbetWalk)
+    for (auto& frame : direction) sprites.push_back(&frame);
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 10}) sprites.push_back(&s.Slug[static_cast<std::size_t>(n)]);
+  for (auto& m : s.Mecha) sprites.push_back(&m);
+  for (auto& b : s.Bomb) sprites.push_back(&b);
+  for (const MaskedSprite* sprite : sprites) {
+    ASSERT_TRUE(sprite->Picture->Attached() && sprite->Mask->Attached());
+    // Where the sprite is black and transparent the mask is white, and only there.
+    const CPictureDC& p = *sprite->Picture;
+    const CPictureDC& m = *sprite->Mask;
+    for (int y = 0; y < p.Height; ++y)
+      for (int x = 0; x < p.Width; ++x) {
+        if (m.At(x, y) == PixelWhite) {
+          ASSERT_EQ(p.At(x, y), PixelBlack);
+        }
+      }
+  }
+  EXPECT_TRUE(s.BowlMask->Attached());
+  EXPECT_FALSE(s.Slug[7].Picture);  // there is no frame 7
+  EXPECT_EQ(AssetLibrary::Builtin().MaskOf("Slug4"), "MSLug4");
+  EXPECT_EQ(AssetLibrary::Builtin().MaskOf("B12"), "");
 }
 
 }  // namespace
