@@ -15,7 +15,12 @@ QString InstalledFamily(const std::string& family) {
   auto it = chosen.find(family);
   if (it == chosen.end()) {
     const QString wanted = ToQt(family);
-    it = chosen.emplace(family, QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("Comic Neue")).first;
+    // The stand-ins the set-up installs: Liberation Sans for Arial, Comic
+    // Neue for Comic Sans MS (and anything else).
+    const QString standIn = wanted.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("Liberation Sans")
+                                : QStringLiteral("Comic Neue");
+    it = chosen.emplace(family, QFontDatabase::hasFamily(wanted) ? wanted : standIn).first;
   }
   return it->second;
 }
