@@ -193,11 +193,8 @@ class Runner {
     j["message"] = f.panel.MessageShown();
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
-    Json boxes = Json::array();
-    for (std::size_t i = logSeen_; i < platform_.Log.size(); ++i)
-      if (platform_.Log[i].Kind == "msgbox") boxes.push_back(platform_.Log[i].Text);
-    logSeen_ = platform_.Log.size();
-    j["messageBoxes"] = boxes;
+    DumpDialogs(j);
+    j["gameVisible"] = f.Window.Visible;
     j["sounds"] = sounds_;
     sounds_.clear();
     Json options = Json::object();
@@ -232,6 +229,38 @@ class Runner {
     j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
                   {"Frame", g.Mecha.Frame}};
     return j;
+  }
+
+  // The dialogs shown since the last dump, from the fake platform's one log:
+  // "dialogs" has them all in order, the other keys are views by kind.
+  void DumpDialogs(Json& j) {
+    static const char* buttonNames[] = {"ok", "yesno", "yesnocancel"};
+    static const char* iconNames[] = {"none", "question", "warning"};
+    Json dialogs = Json::array(), boxes = Json::array(), inputs = Json::array(), files = Json::array();
+    for (std::size_t i = logSeen_; i < platform_.Log.size(); ++i) {
+      const FakePlatform::LogEntry& e = platform_.Log[i];
+      if (e.Kind == "msgbox") {
+        dialogs.push_back({{"kind", e.Kind}, {"text", e.Text}, {"buttons", buttonNames[static_cast<int>(e.Buttons)]},
+                           {"icon", iconNames[static_cast<int>(e.Icon)]}, {"answer", e.Answer}});
+        boxes.push_back(e.Text);
+      } else if (e.Kind == "input") {
+        dialogs.push_back({{"kind", e.Kind}, {"prompt", e.Text}, {"title", e.Title}, {"default", e.Default},
+                           {"answer", e.Answer}});
+        inputs.push_back({{"prompt", e.Text}, {"title", e.Title}});
+      } else if (e.Kind == "open" || e.Kind == "save") {
+        Json d = {{"kind", e.Kind},           {"title", e.Request.Title},
+                  {"filter", e.Request.Filter}, {"folder", e.Request.InitialFolder},
+                  {"name", e.Request.FileName}};
+        files.push_back(d);
+        d["answer"] = e.Answer;
+        dialogs.push_back(d);
+      }
+    }
+    logSeen_ = platform_.Log.size();
+    j["messageBoxes"] = boxes;
+    j["dialogs"] = dialogs;
+    j["inputBoxes"] = inputs;
+    j["fileDialogs"] = files;
   }
 
   const HeadlessOptions& options_;

@@ -199,7 +199,8 @@ std::vector<std::string> FakePlatform::Texts(const std::string& kind) const {
   return out;
 }
 
-MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&) {
+MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                                   const std::string& title) {
   bool had = false;
   const std::string a = TakeAnswer(had);
   MsgAnswer answer = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;  // the first button
@@ -210,15 +211,23 @@ MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, 
     if (a == "cancel" && buttons == MsgButtons::YesNoCancel) answer = MsgAnswer::Cancel;
   }
   static const char* names[] = {"ok", "yes", "no", "cancel"};
-  Log.push_back({"msgbox", text, names[static_cast<int>(answer)], now_});
+  LogEntry e{"msgbox", text, names[static_cast<int>(answer)], now_};
+  e.Title = title;
+  e.Buttons = buttons;
+  e.Icon = icon;
+  Log.push_back(std::move(e));
   return answer;
 }
 
-std::string FakePlatform::InputBox(const std::string& prompt, const std::string&, const std::string& defaultText) {
+std::string FakePlatform::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) {
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had) a = defaultText;  // OK with the default text
-  Log.push_back({"input", prompt, a, now_});
+  LogEntry e{"input", prompt, a, now_};
+  e.Title = title;
+  e.Default = defaultText;
+  Log.push_back(std::move(e));
   return a;
 }
 
@@ -226,7 +235,10 @@ std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& 
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had || a == "cancel") a.clear();  // no answer cancels the dialog
-  Log.push_back({kind, request.Title, a, now_});
+  LogEntry e{kind, request.Title, a, now_};
+  e.Title = request.Title;
+  e.Request = request;
+  Log.push_back(std::move(e));
   return a;
 }
 

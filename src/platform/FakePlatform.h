@@ -79,11 +79,21 @@ class FakePlatform : public Platform {
   std::function<void()> WhileDialogOpen;
 
   // ---- what was shown and played -----------------------------------------
+  // One log for everything shown and played; the runner's dump keys
+  // ("dialogs", "fileDialogs", "inputBoxes", "messageBoxes", ...) are views
+  // of it by kind.
   struct LogEntry {
     std::string Kind;  // "msgbox", "input", "open", "save", "popup", "sound", "beep", "viewer"
     std::string Text;  // box text or prompt, dialog title, file path, pointer shape
     std::string Answer;
     int64_t Time = 0;
+    // Dialogs only: the box's title, buttons and icon; an input box's default
+    // text; a file dialog's request.
+    std::string Title;
+    MsgButtons Buttons = MsgButtons::Ok;
+    MsgIcon Icon = MsgIcon::None;
+    std::string Default;
+    FileDialogRequest Request;
   };
   std::vector<LogEntry> Log;
   // The texts of the entries of one kind, in order.

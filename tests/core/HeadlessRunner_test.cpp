@@ -74,6 +74,28 @@ TEST(HeadlessRunner, LeadingAnswersMeetTheStartUpBoxes) {
   EXPECT_NE(r.Dumps[0]["messageBoxes"][0].get<std::string>().find("was not found!"), std::string::npos);
   EXPECT_TRUE(r.Dumps[1]["messageBoxes"].empty());  // only boxes since the last dump
   EXPECT_EQ(r.Dumps[0]["TowerTitle"], "Start");
+  // The same box in the list of every dialog, with its buttons and answer.
+  ASSERT_EQ(r.Dumps[0]["dialogs"].size(), 1u);
+  const auto& box = r.Dumps[0]["dialogs"][0];
+  EXPECT_EQ(box["kind"], "msgbox");
+  EXPECT_EQ(box["text"], r.Dumps[0]["messageBoxes"][0]);
+  EXPECT_EQ(box["buttons"], "ok");
+  EXPECT_EQ(box["answer"], "ok");
+  EXPECT_TRUE(r.Dumps[0]["gameVisible"].get<bool>());
+}
+
+TEST(HeadlessRunner, FileDialogsAreListedWithTheirRequest) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const RunResult r = RunScript(folder, "answer cancel\nmenu mloadtow\ndump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 1u);
+  ASSERT_EQ(r.Dumps[0]["fileDialogs"].size(), 1u);
+  const auto& d = r.Dumps[0]["fileDialogs"][0];
+  EXPECT_EQ(d["kind"], "open");
+  EXPECT_FALSE(d["title"].get<std::string>().empty());
+  ASSERT_EQ(r.Dumps[0]["dialogs"].size(), 1u);
+  EXPECT_EQ(r.Dumps[0]["dialogs"][0]["answer"], "");
 }
 
 TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
