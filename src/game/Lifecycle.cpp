@@ -167,7 +167,7 @@ void Lifecycle::ResetAbilitiesAndBombs() {
 }
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
-  ++games_;
+  CountNewGame();
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {

@@ -46,9 +46,11 @@ class Lifecycle {
   // The ability label, the laser, the cheat modes, the freeze and the bombs
   // as a new game has them.
   void ResetAbilitiesAndBombs();
-  // Counts the games started (resets); tells a rule that a death restarted
-  // or reloaded the game under it.
+  // Counts the games started (resets, new towers through a link, loaded
+  // games); tells a rule that the game was replaced under it (a death
+  // restarted or reloaded it, or a command in a pause started another).
   uint64_t GameCount() const { return games_; }
+  void CountNewGame() { ++games_; }
 
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.
