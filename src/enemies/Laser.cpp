@@ -77,7 +77,7 @@ void Laser::FireLaser() {
 
 void Laser::DrawBeam(CPictureDC& on, const Beam& beam, bool fromStart, int to) {
   const uint32_t pixel = Pixel(QbColor(BeamColour));
-  const bool field = &on == &renderer_.PlayField.Picture;
+  int left = FieldSize, top = FieldSize, right = -1, bottom = -1;
   for (const int x : {beam.ax, beam.bx}) {
     int x1 = x, y1 = beam.y, x2 = x, y2 = beam.y;
     if (beam.Vertical) {
@@ -88,9 +88,13 @@ void Laser::DrawBeam(CPictureDC& on, const Beam& beam, bool fromStart, int to) {
       x2 = to;
     }
     DrawLine(on, x1, y1, x2, y2, pixel);
-    // Like the circles, the beam goes straight onto the window's picture.
-    if (field) renderer_.PlayField.Touch(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+    left = std::min({left, x1, x2});
+    right = std::max({right, x1, x2});
+    top = std::min({top, y1, y2});
+    bottom = std::max({bottom, y1, y2});
   }
+  // Like the circles, the beam goes straight onto the window's picture.
+  if (&on == &renderer_.PlayField.Picture) renderer_.PlayField.Touch(left, top, right - left + 1, bottom - top + 1);
 }
 
 // A death in a blast restarts the game (or loads a save), and a menu
