@@ -26,6 +26,7 @@ class Lifecycle {
   void mnewgame_Click();   // "&New Game"
   void mnew_Click();       // "&Restart Tower"
   void mloadtow_Click();   // "Open Custom &Tower..."
+  void mLevEdit_Click();   // "&Start Tower Editor..."
   void mhow_Click();       // "&Help File..."
   void mSlide_Click();     // "3d Room &Effects"
   void mnuShowText_Click();// "Enter/Exit Room Text"

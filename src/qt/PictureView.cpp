@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "gfx/CPictureDC.h"
-#include "gfx/Renderer.h"
+#include "gfx/PictureBox.h"
 
 namespace nibbet {
 
