@@ -33,6 +33,13 @@ struct TempProgramFolder {
   std::string operator/(const std::string& rel) const { return (Path / rel).string(); }
 };
 
+// A tower file of this map and record.
+inline void WriteTowerFile(const std::string& path, const TileMap& map, const TowerInfo& info) {
+  const auto bytes = SerializeTower(map, info);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
 // A tower with a title and a start room; everything else empty.
 inline void WriteTower(const std::string& path, const std::string& title, int16_t startRoom = 1,
                        const TileMap& map = {}) {
@@ -40,9 +47,15 @@ inline void WriteTower(const std::string& path, const std::string& title, int16_
   info.TowerTitle = title;
   info.StartRoom = startRoom;
   info.FileVersion = 3;
-  const auto bytes = SerializeTower(map, info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  WriteTowerFile(path, map, info);
+}
+
+// The tower stored in a file (an empty record when it cannot be read).
+inline TowerSource ReadTowerBack(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  TowerSource tower;
+  if (!ReadFileBytes(path, bytes)) TowerSourceFromFile(bytes, tower);
+  return tower;
 }
 
 // A tower file from its text source (see state/TowerText.h).
