@@ -112,4 +112,9 @@ void PictureView::mousePressEvent(QMouseEvent* event) {
   else QWidget::mousePressEvent(event);
 }
 
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMove) OnMove(*event);
+  else QWidget::mouseMoveEvent(event);
+}
+
 }  // namespace nibbet
