@@ -205,7 +205,10 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   TempFolder dir;
   dir.Write("castle.nbt", "");
   const QString tower = dir.File("castle.nbt");
-  FileDialogRequest request{"Open Nibbet 3 Tower", "Nibbet 3 Towers (*.nbt) | *.nbt", dir.Folder().toStdString(), ""};
+  FileDialogRequest request;
+  request.Title = "Open Nibbet 3 Tower";
+  request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
+  request.InitialFolder = dir.Folder().toStdString();
 
   QString title, folder;
   QStringList filters;
