@@ -161,6 +161,7 @@ SavedGameCheck ParseSavedGame(std::span<const uint8_t> bytes, SavedGame& s) {
   const auto damaged = [](std::string reason) { return SavedGameCheck{SavedGameStatus::Damaged, std::move(reason)}; };
   const auto endsEarly = [&] { return damaged("The file ends early, in " + endedIn + "."); };
 
+  if (bytes.empty()) return damaged("The file is empty.");
   in.Take(2);  // reserved: whatever it holds
   HeroFields(in, s.Hero);
   block("the hero");
@@ -169,7 +170,7 @@ SavedGameCheck ParseSavedGame(std::span<const uint8_t> bytes, SavedGame& s) {
   in(s.SwitchState);
   block("the game's counters");
   ReadTowerInfo(in, s.Tower);
-  block("the tower's rooms");
+  block("the tower");
   if (!endedIn.empty()) return endsEarly();
   // Read where it stands, so that a file of another layout is reported as
   // such rather than as damaged.

@@ -121,6 +121,13 @@ TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
   EXPECT_EQ(p.SaveFileDialog(request), "/tmp/x.nbt");
   EXPECT_EQ(p.Texts("msgbox"), (std::vector<std::string>{"q", "m", "q", "q"}));
   EXPECT_EQ(p.Log[0].Answer, "yes");
+
+  // As the real dialog: a name without an extension gets the default one.
+  request.DefaultSuffix = "nb3";
+  for (const char* answer : {"/tmp/my.games/slot", "/tmp/slot.nb3", "cancel"}) p.Answer(answer);
+  EXPECT_EQ(p.SaveFileDialog(request), "/tmp/my.games/slot.nb3");
+  EXPECT_EQ(p.SaveFileDialog(request), "/tmp/slot.nb3");
+  EXPECT_EQ(p.SaveFileDialog(request), "");
 }
 
 TEST(FakeProgram, EndProgramUnwindsThroughResumeNext) {
