@@ -271,6 +271,8 @@ class Runner {
     j["EnemiesKilled"] = g.EnemiesKilled;
     j["CheatsUsed"] = g.CheatsUsed;
     j["TowerFile"] = g.TowerFile;
+    j["LastSaveFile"] = g.LastSaveFile;
+    j["pointer"] = platform_.Pointer == PointerShape::Busy ? "busy" : "normal";
     j["TowerTitle"] = g.TowerTitle;
     j["StartRoom"] = g.StartRoom;
     j["message"] = f.panel.MessageShown();
@@ -361,7 +363,8 @@ class Runner {
       } else if (e.Kind == "open" || e.Kind == "save") {
         Json d = {{"kind", e.Kind},           {"title", e.Request.Title},
                   {"filter", e.Request.Filter}, {"folder", e.Request.InitialFolder},
-                  {"name", e.Request.FileName}};
+                  {"name", e.Request.FileName}, {"confirmOverwrite", e.Request.ConfirmOverwrite},
+                  {"defaultSuffix", e.Request.DefaultSuffix}};
         files.push_back(d);
         d["answer"] = e.Answer;
         dialogs.push_back(d);

@@ -33,10 +33,11 @@ void Lifecycle::BuildMenu() {
   MenuItem& file = bar.Add("mfile", "&File");
   click(file.Add("mnewgame", "&New Game"), [this] { mnewgame_Click(); });
   click(file.Add("mnew", "&Restart Tower", "F2"), [this] { mnew_Click(); });
-  file.Add("mOpenLast", "Open &Last Saved Game", "F3");
-  file.Add("mopen", "&Open Saved Game...", "Shift+F3");
-  file.Add("mSave", "&Save Game", "F4");
-  file.Add("mSaveAs", "Save Game &As...", "Shift+F4");
+  SavedGames& saves = f_.saves;
+  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), [&saves] { saves.mOpenLast_Click(); });
+  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), [&saves] { saves.mopen_Click(); });
+  click(file.Add("mSave", "&Save Game", "F4"), [&saves] { saves.mSave_Click(); });
+  click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [&saves] { saves.mSaveAs_Click(); });
   file.Add("sep1", "-").Separator = true;
   click(file.Add("mquit", "&Quit", "Ctrl+X"), [this] { mquit_Click(); });
 
@@ -167,7 +168,7 @@ void Lifecycle::ResetAbilitiesAndBombs() {
 }
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
-  ++games_;
+  CountGame();
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {

@@ -50,6 +50,8 @@ class Lifecycle {
   // Counts the games started (resets); tells a rule that a death restarted
   // or reloaded the game under it.
   uint64_t GameCount() const { return games_; }
+  // One game more: a reset, or a saved game that replaced the game.
+  void CountGame() { ++games_; }
 
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.

@@ -245,6 +245,11 @@ std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& 
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had || a == "cancel") a.clear();  // no answer cancels the dialog
+  // As the real dialog does: a name typed without an extension gets the
+  // default one.
+  const std::size_t name = a.find_last_of('/') + 1;
+  if (!a.empty() && !request.DefaultSuffix.empty() && a.find('.', name) == std::string::npos)
+    a += "." + request.DefaultSuffix;
   LogEntry& e = Record(kind, request.Title, a);
   e.Title = request.Title;
   e.Request = request;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -86,6 +87,9 @@ class FakePlatform : public Platform {
   // ("dialogs", "fileDialogs", "inputBoxes", "messageBoxes", ...) are views
   // of it by kind.
   struct LogEntry {
+    LogEntry() = default;
+    LogEntry(std::string kind, std::string text, std::string answer, int64_t time)
+        : Kind(std::move(kind)), Text(std::move(text)), Answer(std::move(answer)), Time(time) {}
     std::string Kind;  // "msgbox", "input", "open", "save", "popup", "sound", "beep", "viewer"
     std::string Text;  // box text or prompt, dialog title, file path, pointer shape
     std::string Answer;

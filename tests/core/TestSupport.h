@@ -5,7 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -33,11 +35,19 @@ struct TempProgramFolder {
   std::string operator/(const std::string& rel) const { return (Path / rel).string(); }
 };
 
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A tower file of this map and record.
 inline void WriteTowerFile(const std::string& path, const TileMap& map, const TowerInfo& info) {
-  const auto bytes = SerializeTower(map, info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  WriteBytes(path, SerializeTower(map, info));
 }
 
 // A tower with a title and a start room; everything else empty.
@@ -52,9 +62,8 @@ inline void WriteTower(const std::string& path, const std::string& title, int16_
 
 // The tower stored in a file (an empty record when it cannot be read).
 inline TowerSource ReadTowerBack(const std::string& path) {
-  std::vector<uint8_t> bytes;
   TowerSource tower;
-  if (!ReadFileBytes(path, bytes)) TowerSourceFromFile(bytes, tower);
+  TowerSourceFromFile(ReadBytes(path), tower);
   return tower;
 }
 
