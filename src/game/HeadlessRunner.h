@@ -22,9 +22,11 @@ struct HeadlessOptions {
   // the window's zoom), supplied by the front end.
   std::function<std::optional<Image>(const std::string&)> DecodePicture;
   std::function<bool(frmMain&, const std::string&)> SaveScreenshot;
-  // Set before the script runs: the zoom (0 keeps the game's choice) and a
-  // room to enter after start-up (0 stays in the start room).
+  // Set before the script runs: the zoom (0 keeps the game's choice), the
+  // tower editor opened after start-up, and a room to show after start-up
+  // (in the editor when it is open; 0 stays in the start room).
   int Zoom = 0;
+  bool Editor = false;
   int Room = 0;
 };
 

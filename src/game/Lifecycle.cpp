@@ -33,10 +33,11 @@ void Lifecycle::BuildMenu() {
   MenuItem& file = bar.Add("mfile", "&File");
   click(file.Add("mnewgame", "&New Game"), [this] { mnewgame_Click(); });
   click(file.Add("mnew", "&Restart Tower", "F2"), [this] { mnew_Click(); });
-  file.Add("mOpenLast", "Open &Last Saved Game", "F3");
-  file.Add("mopen", "&Open Saved Game...", "Shift+F3");
-  file.Add("mSave", "&Save Game", "F4");
-  file.Add("mSaveAs", "Save Game &As...", "Shift+F4");
+  SavedGames& saves = f_.saves;
+  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), [&saves] { saves.mOpenLast_Click(); });
+  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), [&saves] { saves.mopen_Click(); });
+  click(file.Add("mSave", "&Save Game", "F4"), [&saves] { saves.mSave_Click(); });
+  click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [&saves] { saves.mSaveAs_Click(); });
   file.Add("sep1", "-").Separator = true;
   click(file.Add("mquit", "&Quit", "Ctrl+X"), [this] { mquit_Click(); });
 
@@ -56,7 +57,7 @@ void Lifecycle::BuildMenu() {
 
   MenuItem& towers = bar.Add("mlevels", "&Towers");
   click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
-  towers.Add("mLevEdit", "&Start Tower Editor...");
+  click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { mLevEdit_Click(); });
 
   MenuItem& secret = bar.Add("RCLICK", "&Secret");
   secret.Visible = false;
@@ -167,7 +168,7 @@ void Lifecycle::ResetAbilitiesAndBombs() {
 }
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
-  CountNewGame();
+  CountGame();
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
@@ -229,6 +230,12 @@ void Lifecycle::mloadtow_Click() {
                            MsgButtons::Ok, MsgIcon::Warning);
 }
 
+void Lifecycle::mLevEdit_Click() {
+  if (f_.platform.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) ==
+      MsgAnswer::Yes)
+    f_.OpenEditor();
+}
+
 void Lifecycle::mhow_Click() {
   if (!f_.platform.OpenTextViewer(JoinPath(f_.ProgramFolder, "help.txt")))
     f_.platform.MessageBox("There was an error opening Help.txt with Notepad.exe.", MsgButtons::Ok, MsgIcon::Warning);
@@ -247,6 +254,9 @@ void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
 void Lifecycle::mquit_Click() { Form_Unload(); }
 
 void Lifecycle::Form_Unload() {
+  // Quitting while the tower editor is open leaves the editor first; keeping
+  // it open there keeps the program running.
+  if (f_.EditorOpen() && f_.Editor->Form_QueryUnload()) return;
   SaveOptions();
   if (f_.Checked("mmusic")) ResumeNext([&] { f_.sound.mmusic_Click(); });
   f_.panel.ShowTextWait(AppTitle + "\r" + ClosingCredit);

@@ -26,6 +26,7 @@ class Lifecycle {
   void mnewgame_Click();   // "&New Game"
   void mnew_Click();       // "&Restart Tower"
   void mloadtow_Click();   // "Open Custom &Tower..."
+  void mLevEdit_Click();   // "&Start Tower Editor..."
   void mhow_Click();       // "&Help File..."
   void mSlide_Click();     // "3d Room &Effects"
   void mnuShowText_Click();// "Enter/Exit Room Text"
@@ -50,7 +51,9 @@ class Lifecycle {
   // games); tells a rule that the game was replaced under it (a death
   // restarted or reloaded it, or a command in a pause started another).
   uint64_t GameCount() const { return games_; }
-  void CountNewGame() { ++games_; }
+  // One game more: a reset, a new tower through a link, or a saved game
+  // that replaced the game.
+  void CountGame() { ++games_; }
 
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.

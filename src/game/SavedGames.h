@@ -1,19 +1,54 @@
 #pragma once
-// Saved games.
+// Saved games: the File menu's four commands and the save and load behind
+// them. A load checks the whole file before it changes anything, and a save
+// replaces the old file only once the new one is safely written.
 
 #include <string>
 
 namespace nibbet {
 
 class frmMain;
+struct FileDialogRequest;
+struct SavedGame;
 
 class SavedGames {
  public:
+  static constexpr const char* Filter = "Nibbet 3 Saved Games (*.nb3) | *.nb3";
+
+  // What a refused load leaves: the running game (a menu command), or, after
+  // the hero died and nothing is left to keep, a new game (damaged file) or
+  // the tower restarted (file of another version).
+  enum class OnFailure { KeepGame, StartOver };
+
   explicit SavedGames(frmMain& f) : f_(f) {}
-  void LoadGame(const std::string& path);
+
+  // Writes the running game to path and says "Game Saved.". False when path
+  // is empty or the file could not be written; the commands report that.
+  bool SaveGame(const std::string& path);
+  // Reads path and, when the whole file is good, resumes play from it. A
+  // refused file is reported and handled as onFailure says. True when the
+  // game was loaded.
+  bool LoadGame(const std::string& path, OnFailure onFailure = OnFailure::KeepGame);
+
+  void mSave_Click();      // "&Save Game"
+  void mSaveAs_Click();    // "Save Game &As..."
+  void mopen_Click();      // "&Open Saved Game..."
+  void mOpenLast_Click();  // "Open &Last Saved Game"
+
+  // The savegame folder beside the program, made when it is missing.
+  std::string SaveFolder();
+  // The music file a save's stored name stands for here: the file itself
+  // when it lies in the midi folder or is one of the songs beside the
+  // program, else the file of the same name in the midi folder; "" for none.
+  std::string MusicFromSave(const std::string& stored) const;
 
  private:
-  [[maybe_unused]] frmMain& f_;
+  FileDialogRequest DialogRequest(const std::string& title);
+  void Report(const std::string& text);
+  // The steps that resume play from a checked save.
+  void Resume(const SavedGame& save);
+
+  frmMain& f_;
 };
 
 }  // namespace nibbet

@@ -49,6 +49,10 @@ class SoundMusic {
   void TestSound_Click();
   void TestMusic_Click();
 
+  // Switches the device to another file ("" for none), the music
+  // restarting if it was on.
+  void SwitchFile(const std::string& path);
+
   // How often the device reports its status; 0 = no reports.
   int UpdateInterval() const { return updateInterval_; }
 
@@ -59,8 +63,6 @@ class SoundMusic {
   void StartPlaying();
   void StopPlaying();
   void SetUpdateInterval(int ms);
-  // Switches the device to another file, the music restarting if it was on.
-  void SwitchFile(const std::string& path);
   // The file of a room's music name in the midi folder; "" for a name that
   // would lead out of it.
   std::string MidiPath(const std::string& name) const;

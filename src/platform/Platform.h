@@ -79,6 +79,10 @@ struct FileDialogRequest {
   std::string Filter;         // "Description (*.ext) | *.ext"
   std::string InitialFolder;
   std::string FileName;       // preset name
+  // Save dialogs: ask before an existing file is replaced, and give a name
+  // typed without an extension this one ("nb3", no dot).
+  bool ConfirmOverwrite = false;
+  std::string DefaultSuffix;
 };
 
 class Platform {

@@ -34,7 +34,8 @@ bool Damage::CheckDeath() {
                                                     MsgButtons::YesNo, MsgIcon::Question);
     if (answer == MsgAnswer::Yes) {
       f_.platform.SetPointer(PointerShape::Busy);
-      f_.saves.LoadGame(g.LastSaveFile);
+      // Nothing is left to keep: a file that cannot be loaded starts over.
+      f_.saves.LoadGame(g.LastSaveFile, SavedGames::OnFailure::StartOver);
       f_.platform.SetPointer(PointerShape::Normal);
     } else {
       f_.lifecycle.mnew_Click();

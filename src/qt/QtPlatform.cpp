@@ -128,10 +128,23 @@ std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
 }
 
 std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
-  // The game's save dialogs overwrite without asking.
-  return FromQt(QFileDialog::getSaveFileName(DialogParent(), ToQt(request.Title), DialogStart(request),
-                                             QtFileFilter(request.Filter), nullptr,
-                                             QFileDialog::DontConfirmOverwrite));
+  QFileDialog dialog(DialogParent(), ToQt(request.Title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QtFileFilter(request.Filter));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+  // The suffix is added before the dialog looks for a file to replace, so
+  // the question names the file that would really be replaced.
+  dialog.setDefaultSuffix(ToQt(request.DefaultSuffix));
+  const QString start = DialogStart(request);
+  if (QFileInfo(start).isDir()) {
+    dialog.setDirectory(start);
+  } else {
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(start);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return FromQt(dialog.selectedFiles().constFirst());
 }
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,

@@ -20,100 +20,33 @@ namespace nibbet {
 
 namespace {
 
-constexpr std::size_t MaxCountedString = 65535;
-
-class Writer {
- public:
-  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-  void Byte(uint8_t v) { out_.push_back(v); }
-  void Int16(int16_t v) { Unsigned(static_cast<uint16_t>(v), 2); }
-  void Int32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
-  // A longer text cannot be counted in 16 bits, so it is cut.
-  void String(const std::string& utf8) {
-    std::string bytes = Utf8ToCp1252(utf8);
-    if (bytes.size() > MaxCountedString) bytes.resize(MaxCountedString);
-    Unsigned(static_cast<uint32_t>(bytes.size()), 2);
-    out_.insert(out_.end(), bytes.begin(), bytes.end());
+// The TowerInfo record in file order, for a ByteWriter or a ByteReader. Read,
+// it sets every member, so nothing of an earlier tower is left behind.
+template <class Io, class Info>
+void TowerInfoFields(Io& io, Info& info) {
+  io(info.LinkTop);
+  io(info.LinkBottom);
+  io(info.TowerTitle);
+  io(info.StartRoom);
+  for (auto& name : info.NewGraphics) io(name);
+  for (auto& room : info.Rooms) {
+    io(room.Music);
+    io(room.EnterText);
+    io(room.ExitText);
+    io(room.Tags);
+    io(room.ExitTop);
+    io(room.ExitLeft);
+    io(room.ExitRight);
+    io(room.ExitBottom);
   }
-
- private:
-  void Unsigned(uint32_t v, int size) {
-    for (int i = 0; i < size; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  std::vector<uint8_t>& out_;
-};
-
-// Reads fields in order. Past the end every field reads as zero or empty and
-// Complete() turns false.
-class Reader {
- public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  bool Complete() const { return complete_; }
-  std::size_t Used() const { return pos_; }
-
-  std::span<const uint8_t> Take(std::size_t n) {
-    if (n > bytes_.size() - pos_) {
-      complete_ = false;
-      auto rest = bytes_.subspan(pos_);
-      pos_ = bytes_.size();
-      return rest;
-    }
-    auto part = bytes_.subspan(pos_, n);
-    pos_ += n;
-    return part;
-  }
-  uint8_t Byte() { return static_cast<uint8_t>(Unsigned(1)); }
-  int16_t Int16() { return static_cast<int16_t>(Unsigned(2)); }
-  int32_t Int32() { return static_cast<int32_t>(Unsigned(4)); }
-  std::string String() {
-    const auto n = static_cast<std::size_t>(Unsigned(2));
-    auto text = Take(n);
-    if (!complete_) return {};
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-  }
-
- private:
-  uint32_t Unsigned(std::size_t size) {
-    auto part = Take(size);
-    if (!complete_) return 0;
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(part[i]) << (8 * i);
-    return v;
-  }
-  std::span<const uint8_t> bytes_;
-  std::size_t pos_ = 0;
-  bool complete_ = true;
-};
-
-// Sets every member, so nothing of an earlier tower is left behind.
-void ReadFields(Reader& in, TileMap& map, TowerInfo& info) {
-  auto cells = in.Take(TileMap::Size);
-  std::fill(std::copy(cells.begin(), cells.end(), map.Bytes.begin()), map.Bytes.end(), 0);
-  info.LinkTop = in.String();
-  info.LinkBottom = in.String();
-  info.TowerTitle = in.String();
-  info.StartRoom = in.Int16();
-  for (std::string& name : info.NewGraphics) name = in.String();
-  for (RoomInfo& room : info.Rooms) {
-    room.Music = in.String();
-    room.EnterText = in.String();
-    room.ExitText = in.String();
-    room.Tags = in.Int16();
-    room.ExitTop = in.Byte();
-    room.ExitLeft = in.Byte();
-    room.ExitRight = in.Byte();
-    room.ExitBottom = in.Byte();
-  }
-  info.FileVersion = in.Int32();
-  info.EndMessage = in.String();
-}
-
-bool IsAccessError(const std::error_code& ec) {
-  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-         ec == std::errc::read_only_file_system;
+  io(info.FileVersion);
+  io(info.EndMessage);
 }
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// The error a test asked this step to fail with, if any.
+std::error_code InjectedFault(ReplaceStep step) { return ReplaceFileFault ? ReplaceFileFault(step) : std::error_code(); }
 
 // Closes a descriptor when it goes out of scope.
 struct FileHandle {
@@ -182,31 +115,19 @@ Outcome LoadTower(const std::string& path, bool rawForEditor, LoadedTower& out) 
 std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info) {
   std::vector<uint8_t> out;
   out.reserve(EmptyTowerFileSize);
-  out.insert(out.end(), map.Bytes.begin(), map.Bytes.end());
-  Writer w(out);
-  w.String(info.LinkTop);
-  w.String(info.LinkBottom);
-  w.String(info.TowerTitle);
-  w.Int16(info.StartRoom);
-  for (const std::string& name : info.NewGraphics) w.String(name);
-  for (const RoomInfo& room : info.Rooms) {
-    w.String(room.Music);
-    w.String(room.EnterText);
-    w.String(room.ExitText);
-    w.Int16(room.Tags);
-    w.Byte(room.ExitTop);
-    w.Byte(room.ExitLeft);
-    w.Byte(room.ExitRight);
-    w.Byte(room.ExitBottom);
-  }
-  w.Int32(info.FileVersion);
-  w.String(info.EndMessage);
+  ByteWriter w(out);
+  w.Raw(map.Bytes);
+  WriteTowerInfo(w, info);
   return out;
 }
 
+void WriteTowerInfo(ByteWriter& out, const TowerInfo& info) { TowerInfoFields(out, info); }
+void ReadTowerInfo(ByteReader& in, TowerInfo& info) { TowerInfoFields(in, info); }
+
 bool ParseTowerPrefix(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, std::size_t* used) {
-  Reader in(bytes);
-  ReadFields(in, map, info);
+  ByteReader in(bytes);
+  in.Raw(map.Bytes);
+  ReadTowerInfo(in, info);
   if (used) *used = in.Used();
   return in.Complete();
 }
@@ -305,6 +226,7 @@ std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  if (auto err = InjectedFault(ReplaceStep::Create)) return err;
   FileHandle file{::mkstemp(temp.data())};
   if (file.fd < 0) return LastError();
   struct Cleanup {
@@ -318,14 +240,29 @@ std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
   if (::fchmod(file.fd, mode) != 0) return LastError();
+  if (auto err = InjectedFault(ReplaceStep::Write)) return err;
   if (auto err = WriteAll(file.fd, bytes)) return err;
+  if (auto err = InjectedFault(ReplaceStep::Sync)) return err;
   if (::fsync(file.fd) != 0) return LastError();
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) return LastError();
+  if (auto err = InjectedFault(ReplaceStep::Rename)) return err;
   if (::rename(temp.c_str(), target.c_str()) != 0) return LastError();
   cleanup.keep = true;
   return {};
+}
+
+std::error_code ReplaceWritableFile(const std::string& path, std::span<const uint8_t> bytes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
+    return std::make_error_code(std::errc::permission_denied);
+  return ReplaceFileBytes(path, bytes);
+}
+
+bool IsAccessError(const std::error_code& ec) {
+  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+         ec == std::errc::read_only_file_system;
 }
 
 void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
@@ -385,19 +322,11 @@ void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
 
 bool TowerFiles::WriteTowerFile(const std::string& path) {
   g_.FileVersion = 3;
-  const std::string target = ResolveCaseInsensitive(path);
   std::error_code ec;
-  // The read-only attribute of the old platform is the missing owner-write
-  // bit; the bit is checked itself because access() always succeeds as root.
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR)) {
-    ec = std::make_error_code(std::errc::permission_denied);
-  } else {
-    try {
-      ec = ReplaceFileBytes(target, SerializeTower(g_.RoomMap, g_.Tower()));
-    } catch (const std::exception&) {
-      ec = std::make_error_code(std::errc::io_error);
-    }
+  try {
+    ec = ReplaceWritableFile(ResolveCaseInsensitive(path), SerializeTower(g_.RoomMap, g_.Tower()));
+  } catch (const std::exception&) {
+    ec = std::make_error_code(std::errc::io_error);
   }
   if (ec) {
     platform_.MessageBox("The Tower " + path +

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "state/ByteImage.h"
 #include "state/Declarations.h"
 
 namespace nibbet {
@@ -23,6 +24,11 @@ constexpr std::size_t MaxTowerFileSize = TileMap::Size + (3 + 36 + 300 + 1) * (2
 
 // The bytes of a tower file for this map and record (FileVersion as given).
 std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info);
+
+// The TowerInfo record as the tower file holds it (saved games hold it too).
+void WriteTowerInfo(ByteWriter& out, const TowerInfo& info);
+// Sets every member; past the end of the image they become zero or empty.
+void ReadTowerInfo(ByteReader& in, TowerInfo& info);
 
 // Reads a tower file image. False when the bytes end before the last field
 // (a truncated file or a string count running past the end); map and info
@@ -52,6 +58,20 @@ std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out
 // file whole and no temporary file behind. A replaced file keeps its
 // permissions.
 std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+// As ReplaceFileBytes, but a file its owner may not write (what the old
+// platform's read-only attribute became) is refused with permission_denied.
+// The bit is looked at itself because access() always allows root.
+std::error_code ReplaceWritableFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// Whether an error means the access rights refused it.
+bool IsAccessError(const std::error_code& ec);
+
+// The steps of ReplaceFileBytes. A test makes one of them fail through
+// ReplaceFileFault: a file system will not fail an fsync or a rename on
+// demand. Unset, every step runs as it is.
+enum class ReplaceStep { Create, Write, Sync, Rename };
+inline std::function<std::error_code(ReplaceStep)> ReplaceFileFault;
 
 // The game's tower reader and writer, with their messages and the fallback
 // to the start tower.

@@ -105,7 +105,9 @@ TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
   EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNo, MsgIcon::Question, AppTitle), MsgAnswer::Yes);
   EXPECT_EQ(p.MessageBox("m", MsgButtons::Ok, MsgIcon::None, AppTitle), MsgAnswer::Ok);
   EXPECT_EQ(p.InputBox("p", "t", "dflt"), "dflt");
-  EXPECT_EQ(p.OpenFileDialog({"Open", "", "", ""}), "");
+  FileDialogRequest request;
+  request.Title = "Open";
+  EXPECT_EQ(p.OpenFileDialog(request), "");
 
   p.Answer("no");
   p.Answer("cancel");
@@ -116,9 +118,31 @@ TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
   EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNoCancel, MsgIcon::Question, AppTitle), MsgAnswer::Cancel);
   EXPECT_EQ(p.InputBox("p", "t", "dflt"), "typed");
   EXPECT_EQ(p.InputBox("p", "t", "dflt"), "");
-  EXPECT_EQ(p.SaveFileDialog({"Save", "", "", ""}), "/tmp/x.nbt");
+  EXPECT_EQ(p.SaveFileDialog(request), "/tmp/x.nbt");
   EXPECT_EQ(p.Texts("msgbox"), (std::vector<std::string>{"q", "m", "q", "q"}));
   EXPECT_EQ(p.Log[0].Answer, "yes");
+
+  // As the real dialog: a name without an extension gets the default one.
+  request.DefaultSuffix = "nb3";
+  for (const char* answer : {"/tmp/my.games/slot", "/tmp/slot.nb3", "cancel"}) p.Answer(answer);
+  EXPECT_EQ(p.SaveFileDialog(request), "/tmp/my.games/slot.nb3");
+  EXPECT_EQ(p.SaveFileDialog(request), "/tmp/slot.nb3");
+  EXPECT_EQ(p.SaveFileDialog(request), "");
+}
+
+TEST(FakeDialogs, AQuestionAskedUntilItIsAnsweredEndsAsStarved) {
+  FakePlatform p;
+  p.MaxUnansweredDialogs = 10;
+  int asked = 0;
+  const auto askUntilNo = [&] {
+    while (p.MessageBox("Again?", MsgButtons::YesNo, MsgIcon::None, AppTitle) != MsgAnswer::No) ++asked;
+  };
+  // Passes through the skipping of failed steps, like the program's end.
+  EXPECT_THROW(ResumeNext(askUntilNo), Starved);
+  EXPECT_EQ(asked, 10);
+  // An answer starts the count afresh.
+  p.Answer("no");
+  EXPECT_NO_THROW(askUntilNo());
 }
 
 TEST(FakeProgram, EndProgramUnwindsThroughResumeNext) {

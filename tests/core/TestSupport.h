@@ -5,7 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -33,6 +35,21 @@ struct TempProgramFolder {
   std::string operator/(const std::string& rel) const { return (Path / rel).string(); }
 };
 
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A tower file of this map and record.
+inline void WriteTowerFile(const std::string& path, const TileMap& map, const TowerInfo& info) {
+  WriteBytes(path, SerializeTower(map, info));
+}
+
 // A tower with a title and a start room; everything else empty.
 inline void WriteTower(const std::string& path, const std::string& title, int16_t startRoom = 1,
                        const TileMap& map = {}) {
@@ -40,9 +57,14 @@ inline void WriteTower(const std::string& path, const std::string& title, int16_
   info.TowerTitle = title;
   info.StartRoom = startRoom;
   info.FileVersion = 3;
-  const auto bytes = SerializeTower(map, info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  WriteTowerFile(path, map, info);
+}
+
+// The tower stored in a file (an empty record when it cannot be read).
+inline TowerSource ReadTowerBack(const std::string& path) {
+  TowerSource tower;
+  TowerSourceFromFile(ReadBytes(path), tower);
+  return tower;
 }
 
 // A tower file from its text source (see state/TowerText.h).

@@ -205,7 +205,10 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   TempFolder dir;
   dir.Write("castle.nbt", "");
   const QString tower = dir.File("castle.nbt");
-  FileDialogRequest request{"Open Nibbet 3 Tower", "Nibbet 3 Towers (*.nbt) | *.nbt", dir.Folder().toStdString(), ""};
+  FileDialogRequest request;
+  request.Title = "Open Nibbet 3 Tower";
+  request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
+  request.InitialFolder = dir.Folder().toStdString();
 
   QString title, folder;
   QStringList filters;
@@ -235,6 +238,39 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(platform.SaveFileDialog(request))), QFileInfo(tower));
   ASSERT_EQ(preset.size(), 1);
   EXPECT_EQ(QFileInfo(preset[0]), QFileInfo(tower));
+}
+
+TEST(QtPlatformDialogs, ASaveDialogCanAskBeforeReplacingAndAddTheExtension) {
+  QtPlatform platform;
+  TempFolder dir;
+  dir.Write("old.nb3", "keep");
+  FileDialogRequest request;
+  request.Title = "Save A Nibbet 3 Game As";
+  request.Filter = "Nibbet 3 Saved Games (*.nb3) | *.nb3";
+  request.InitialFolder = dir.Folder().toStdString();
+  request.ConfirmOverwrite = true;
+  request.DefaultSuffix = "nb3";
+
+  // A name typed without an extension gets it.
+  WhenDialogShows<QFileDialog>([&](QFileDialog& dialog) {
+    dialog.selectFile(QStringLiteral("slot"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  EXPECT_EQ(QFileInfo(QString::fromStdString(platform.SaveFileDialog(request))), QFileInfo(dir.File("slot.nb3")));
+
+  // "old" is the existing old.nb3: the dialog asks, and No keeps it open.
+  QString question;
+  WhenDialogShows<QFileDialog>([&](QFileDialog& dialog) {
+    WhenDialogShows<QMessageBox>([&](QMessageBox& box) {
+      question = box.text();
+      WhenDialogShows<QFileDialog>([](QFileDialog& again) { again.reject(); });
+      box.button(QMessageBox::No)->click();
+    });
+    dialog.selectFile(QStringLiteral("old"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  EXPECT_EQ(platform.SaveFileDialog(request), "");
+  EXPECT_TRUE(question.contains(QStringLiteral("old.nb3"))) << question.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// Little-endian byte images of the game's records, written and read field by
+// field. A record's fields are listed once, in a template that takes either
+// a ByteWriter (values go out) or a ByteReader (the same members are filled
+// in), so a file's field order cannot differ between saving and loading.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/Cp1252.h"
+
+namespace nibbet {
+
+// The longest text a counted string holds.
+constexpr std::size_t MaxCountedString = 65535;
+
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
+  void operator()(uint8_t v) { out_.push_back(v); }
+  void operator()(int16_t v) { Unsigned(static_cast<uint16_t>(v), 2); }
+  void operator()(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
+  // A counted string: an unsigned 16-bit byte count, then the text in
+  // Windows-1252. A longer text cannot be counted in 16 bits, so it is cut.
+  void operator()(const std::string& utf8) {
+    std::string bytes = Utf8ToCp1252(utf8);
+    if (bytes.size() > MaxCountedString) bytes.resize(MaxCountedString);
+    Unsigned(static_cast<uint32_t>(bytes.size()), 2);
+    Raw(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  }
+  void Raw(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Unsigned(uint32_t v, int size) {
+    for (int i = 0; i < size; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+// Reads fields in order. Past the end every field reads as zero or empty and
+// Complete() turns false.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Complete() const { return complete_; }
+  std::size_t Used() const { return pos_; }
+
+  std::span<const uint8_t> Take(std::size_t n) {
+    if (n > bytes_.size() - pos_) {
+      complete_ = false;
+      auto rest = bytes_.subspan(pos_);
+      pos_ = bytes_.size();
+      return rest;
+    }
+    auto part = bytes_.subspan(pos_, n);
+    pos_ += n;
+    return part;
+  }
+  void operator()(uint8_t& v) { v = static_cast<uint8_t>(Unsigned(1)); }
+  void operator()(int16_t& v) { v = static_cast<int16_t>(Unsigned(2)); }
+  void operator()(int32_t& v) { v = static_cast<int32_t>(Unsigned(4)); }
+  void operator()(std::string& v) { v = Text(Unsigned(2)); }
+  // Fills out with the next bytes; what the image does not hold becomes 0.
+  void Raw(std::span<uint8_t> out) {
+    auto part = Take(out.size());
+    std::fill(std::copy(part.begin(), part.end(), out.begin()), out.end(), 0);
+  }
+  // n bytes of Windows-1252 text; empty when the image ends first.
+  std::string Text(std::size_t n) {
+    auto text = Take(n);
+    if (!complete_) return {};
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  }
+  uint32_t Unsigned(std::size_t size) {
+    auto part = Take(size);
+    if (!complete_) return 0;
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(part[i]) << (8 * i);
+    return v;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  std::size_t pos_ = 0;
+  bool complete_ = true;
+};
+
+}  // namespace nibbet
