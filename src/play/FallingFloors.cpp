@@ -68,7 +68,10 @@ bool FallingFloors::ContDropSide(int16_t& x, int16_t& y, int dirX, int dirY, uin
     if (b.Active && b.Room == g_.CurRoom && b.X == x && b.Y == y) b.Active = 0;
   cell = myBlock;
   renderer_.DrawTile(x * 32 - 32, y * 32 - 32, myBlock);
-  renderer_.RefreshRoom();
+  // The clock composes and shows the frame right after this step: the new
+  // cell only has to be in it by then (a whole repaint here cost as much as
+  // the rest of the tick, for a picture nobody could see).
+  renderer_.RefreshCell(x, y);
   return true;
 }
 

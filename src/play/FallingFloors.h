@@ -34,8 +34,9 @@ class FallingFloors {
   // One step of the running spiral: the next cell becomes myBlock; enemies
   // on holes fall, and the hero on a hole dies.
   void ContSpiral(uint8_t myBlock);
-  // Moves (x, y) one cell in the direction and makes that cell myBlock; bombs
-  // of the room lying there are gone. False when it held myBlock already.
+  // Moves (x, y) one cell in the direction and makes that cell myBlock, in
+  // the frame the clock shows next; bombs of the room lying there are gone.
+  // False when it held myBlock already.
   bool ContDropSide(int16_t& x, int16_t& y, int dirX, int dirY, uint8_t myBlock);
   // The whole path at once, each cell shown as it changes (the end screen).
   void Spiral(uint8_t myBlock);
