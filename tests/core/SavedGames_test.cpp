@@ -349,6 +349,24 @@ TEST(SaveAndLoad, BombsOfTheGameBeforeAreGoneAndTheSavedOnesBack) {
   EXPECT_EQ(f.State.BombList[4].Room, 2);
 }
 
+TEST(SaveAndLoad, ALoadStartedWhileAnotherWaitsKeepsToItsOwnFile) {
+  SaveFixture f;
+  f.State.Steps = 77;
+  const std::string good = f.Save("good.nb3");
+  f.SaveAs(good);
+  const std::string bad = f.WriteSave("bad.nb3", [](GameState& g) { g.CurRoom = 0; });
+  f.State.Steps = 5;
+  // While the first load slides the room away, the player opens another file.
+  f.Platform.At(f.Platform.Now() + 1, [&] { f.Open(bad); });
+  f.Open(good);
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Nibbet 3 could not open the file " + bad +
+                                                   ".\rCurRoom is 0; it must be 1 to 100."});
+  EXPECT_EQ(f.State.Steps, 77);
+  EXPECT_EQ(f.State.CurRoom, 1);
+  EXPECT_EQ(f.State.LastSaveFile, good);
+  EXPECT_EQ(f.Shown(), "Saved Game Loaded.");
+}
+
 TEST(SaveAndLoad, AnEmptyTowerFileIsSavedAsTheStartTowerAndTheSameTwice) {
   SaveFixture f;
   f.State.TowerFile.clear();
