@@ -1,7 +1,7 @@
 // nibbet3 [TOWER]                           plays the game (the start tower without TOWER)
 // nibbet3 --headless [--splash] --script FILE [TOWER]
 //                                           runs a script against the game without a window
-// nibbet3 --screenshot OUT.png [--zoom N] [--room R] [TOWER]
+// nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]
 //                                           writes a picture of the client area after start-up
 // nibbet3 --contact-sheet OUT.png           writes every built-in picture on one sheet
 
@@ -37,14 +37,15 @@ namespace {
 constexpr const char* Usage =
     "usage: nibbet3 [TOWER]\n"
     "       nibbet3 --headless [--splash] --script FILE [TOWER]\n"
-    "       nibbet3 --screenshot OUT.png [--zoom N] [--room R] [TOWER]\n"
+    "       nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]\n"
     "       nibbet3 --contact-sheet OUT.png\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
     "With --headless, runs the script FILE against the game without a window;\n"
     "with --splash the start-up splash plays first.\n"
     "With --screenshot, starts the game without a window, enters room R (1 to 100)\n"
     "if given, and writes the play field and status panel as a PNG at zoom N\n"
-    "(1 to 4; the game's own zoom without --zoom).\n"
+    "(1 to 4; the game's own zoom without --zoom). With --editor, the tower editor\n"
+    "is opened on the tower and its window is written, showing room R.\n"
     "With --contact-sheet, writes every built-in picture, named, at twice its size.\n"
     "Qt's own options are given with a single dash (-platform, -style ...).\n";
 
@@ -72,7 +73,7 @@ int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& t
   options.CommandLine = JoinArguments(tower);
   options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
   options.DecodePicture = nibbet::DecodePictureFile;
-  options.SaveScreenshot = nibbet::SaveClientArea;
+  options.SaveScreenshot = nibbet::SaveShownWindow;
   options.SaveSplashshot = nibbet::SaveSplash;
   const int code = nibbet::RunHeadless(options, std::cout, std::cerr);
   std::cout.flush();
@@ -119,7 +120,9 @@ int RunScreenshot(int argc, char** argv) {
   std::vector<std::string> tower;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--zoom" || arg == "--room") {
+    if (arg == "--editor") {
+      options.Editor = true;
+    } else if (arg == "--zoom" || arg == "--room") {
       const bool zoom = arg == "--zoom";
       const auto n = i + 1 < argc ? NumberArgument(argv[i + 1], 1, zoom ? 4 : nibbet::RoomCount) : std::nullopt;
       if (!n) return UsageError(zoom ? "--zoom needs a number from 1 to 4" : "--room needs a number from 1 to 100");
@@ -169,6 +172,22 @@ int RunContactSheet(int argc, char** argv) {
   return 0;
 }
 
+// With NIBBET3_EDITOR_REPORT=1 the game opens the tower editor as soon as
+// its own window is on screen, as "&Start Tower Editor..." does after Yes,
+// and prints how long the editor took to its first paint.
+void ReportEditorStartup(nibbet::GameWindow& window, nibbet::frmMain& game) {
+  static double opened = 0;
+  window.OnFirstShown = [&game] {
+    opened = nibbet::MsSinceMainStart();
+    game.OpenEditor();
+  };
+  window.OnEditorFirstShown = [] {
+    std::printf("editor: first_paint_ms=%.1f (since the command) cpu_ms=%.1f\n", nibbet::MsSinceMainStart() - opened,
+                nibbet::CpuMs());
+    std::fflush(stdout);
+  };
+}
+
 // With NIBBET3_STARTUP_REPORT=1 the game prints when its first window (the
 // splash) and the game window are first on screen and, a second after the
 // game window, its resident memory.
@@ -205,6 +224,7 @@ int RunGame(int argc, char** argv) {
     game = std::make_unique<nibbet::frmMain>(*state, platform);
     window = std::make_unique<nibbet::GameWindow>(*game);
     if (report) ReportWhenShown("game_window", window->OnFirstShown, true);
+    if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(*window, *game);
     game->lifecycle.Form_Load(commandLine);
     return &game->Window;
   };

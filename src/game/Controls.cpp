@@ -18,4 +18,11 @@ MenuItem* MenuItem::Find(const std::string& name) {
   return nullptr;
 }
 
+bool MenuItem::Run(const std::string& name) {
+  MenuItem* item = Find(name);
+  if (!item) return false;
+  if (item->Click && item->Enabled) item->Click();
+  return true;
+}
+
 }  // namespace nibbet

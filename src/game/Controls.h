@@ -50,6 +50,9 @@ struct MenuItem : Control {
 
   MenuItem& Add(std::string name, std::string caption, std::string shortcut = {});
   MenuItem* Find(const std::string& name);
+  // Runs the command of the item with this control name as a click on it;
+  // false when there is no such item.
+  bool Run(const std::string& name);
   void SetChecked(bool on) {
     if (Checked != on) {
       Checked = on;
@@ -97,6 +100,55 @@ struct Label : Control {
       ForeColor = c;
       Changed();
     }
+  }
+};
+
+// A one-line text box. Its Change handler runs after every change of the
+// text, whether the core set it or the user typed it.
+struct TextBox : Control {
+  std::string Name;
+  std::string Text;
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::function<void()> Change;
+
+  // The core sets the text: the mirror shows it, then Change runs.
+  void SetText(const std::string& text) {
+    if (Text == text) return;
+    Text = text;
+    Changed();
+    if (Change) Change();
+  }
+  // The user edited the text in the widget, which shows it already.
+  void Edited(const std::string& text) {
+    if (Text == text) return;
+    Text = text;
+    if (Change) Change();
+  }
+};
+
+// A scroll bar. Its Change handler runs after every change of the value
+// (set by the core, dragged or stepped by the user).
+struct ScrollBar : Control {
+  std::string Name;
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  int Min = 0, Max = 32767;
+  int SmallChange = 1, LargeChange = 1;
+  int Value = 0;
+  std::function<void()> Change;
+
+  // The value, brought within Min..Max.
+  void SetValue(int value) {
+    value = value < Min ? Min : (value > Max ? Max : value);
+    if (Value == value) return;
+    Value = value;
+    Changed();
+    if (Change) Change();
+  }
+  void SetMax(int max) {
+    if (Max == max) return;
+    Max = max;
+    Changed();
+    if (Value > Max) SetValue(Max);
   }
 };
 

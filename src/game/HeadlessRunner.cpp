@@ -1,9 +1,13 @@
 #include "game/HeadlessRunner.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "game/frmMain.h"
@@ -27,6 +31,16 @@ struct ScriptError {
   std::string What;
 };
 
+bool ParseDouble(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool ParseInt(const std::string& s, long long& out) {
   try {
     std::size_t used = 0;
@@ -44,6 +58,16 @@ long long IntArg(const Command& c, std::size_t i) {
   return v;
 }
 
+double NumberArg(const Command& c, std::size_t i) {
+  double v = 0;
+  if (i >= c.Args.size() || !ParseDouble(c.Args[i], v))
+    throw ScriptError{c.Line, "'" + c.Verb + "' needs a number as argument " + std::to_string(i + 1)};
+  return v;
+}
+
+// Commands whose text is the rest of the line as written, '#' included.
+bool TakesRestOfLine(const std::string& verb) { return verb == "answer" || verb == "edtext"; }
+
 std::vector<Command> ParseScript(std::istream& in) {
   std::vector<Command> commands;
   std::string line;
@@ -56,13 +80,18 @@ std::vector<Command> ParseScript(std::istream& in) {
     c.Line = number;
     if (!(words >> c.Verb)) continue;
     for (std::string w; words >> w;) c.Args.push_back(w);
-    const auto start = text.find(c.Verb) + c.Verb.size();
-    c.Rest = text.substr(start);
-    c.Rest.erase(0, c.Rest.find_first_not_of(" \t"));
-    c.Rest.erase(c.Rest.find_last_not_of(" \t") + 1);
+    if (TakesRestOfLine(c.Verb)) {
+      c.Rest = line.substr(line.find(c.Verb) + c.Verb.size());
+      c.Rest.erase(0, std::min(c.Rest.find_first_not_of(" \t"), c.Rest.size()));
+    } else {
+      c.Rest = text.substr(text.find(c.Verb) + c.Verb.size());
+      c.Rest.erase(0, c.Rest.find_first_not_of(" \t"));
+      c.Rest.erase(c.Rest.find_last_not_of(" \t") + 1);
+    }
 
-    static const std::vector<std::string> verbs = {"seed", "key",   "ms",   "tick",       "answer",
-                                                   "menu", "click", "dump", "screenshot", "splashshot"};
+    static const std::vector<std::string> verbs = {
+        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click",     "dump", "screenshot",
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "close", "splashshot"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -78,6 +107,25 @@ std::vector<Command> ParseScript(std::istream& in) {
       IntArg(c, 1);
       IntArg(c, 2);
       if (button != 1 && button != 2) throw ScriptError{number, "click: the button is 1 or 2"};
+    } else if (c.Verb == "edmouse") {
+      if (c.Args.size() != 4 || (c.Args[0] != "down" && c.Args[0] != "move" && c.Args[0] != "up"))
+        throw ScriptError{number, "usage: edmouse down|move|up BUTTONS X Y"};
+      const long long buttons = IntArg(c, 1);
+      if (buttons < 0 || buttons > 7) throw ScriptError{number, "edmouse: BUTTONS is a bit set from 0 to 7"};
+      NumberArg(c, 2);
+      NumberArg(c, 3);
+    } else if (c.Verb == "edpalette") {
+      if (c.Args.size() != 2) throw ScriptError{number, "usage: edpalette X Y"};
+      IntArg(c, 0);
+      IntArg(c, 1);
+    } else if (c.Verb == "edroom") {
+      const long long room = IntArg(c, 0);
+      if (c.Args.size() != 1 || room < 1 || room > RoomCount) throw ScriptError{number, "usage: edroom N (1 to 100)"};
+    } else if (c.Verb == "edkey") {
+      IntArg(c, 0);
+      if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
+    } else if (c.Verb == "close") {
+      if (!c.Args.empty()) throw ScriptError{number, "usage: close"};
     } else if (c.Verb == "menu" || c.Verb == "screenshot" || c.Verb == "splashshot") {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: " + c.Verb + (c.Verb == "menu" ? " NAME" : " FILE")};
     }
@@ -116,6 +164,10 @@ class Runner {
       } else {
         StartGame();
         game_->Window.SetVisible(true);
+        if (options_.Editor) {
+          game_->OpenEditor();
+          if (options_.Room > 0) game_->Editor->vsTower.SetValue(-options_.Room);
+        }
       }
 
       int64_t t = platform_.Now();
@@ -139,9 +191,10 @@ class Runner {
   void StartGame() {
     game_ = std::make_unique<frmMain>(state_, platform_);
     game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
+    WatchAbilities();
     game_->lifecycle.Form_Load(options_.CommandLine);
     if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
-    if (options_.Room > 0) game_->nav.GoToRoom(options_.Room);
+    if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
   }
 
   // Input reaches the game only once its window is there and the splash,
@@ -157,10 +210,23 @@ class Runner {
     } else if (c.Verb == "seed") {
       platform_.At(t, [this, seed = IntArg(c, 0)] { state_.Rnd.Seed(static_cast<uint64_t>(seed)); }, true);
     } else if (c.Verb == "menu") {
+      // The editor's menus while it is open, else the game's.
       platform_.At(t, [this, c] {
         if (!TakesInput()) return;
-        if (!game_->Item(c.Args[0])) throw ScriptError{c.Line, "no menu command named '" + c.Args[0] + "'"};
-        game_->RunMenu(c.Args[0]);
+        const bool editing = game_->EditorOpen();
+        if (!(editing ? game_->Editor->Item(c.Args[0]) : game_->Item(c.Args[0])))
+          throw ScriptError{c.Line, "no menu command named '" + c.Args[0] + "'"};
+        if (editing) game_->Editor->RunMenu(c.Args[0]);
+        else game_->RunMenu(c.Args[0]);
+      });
+    } else if (c.Verb.rfind("ed", 0) == 0) {
+      platform_.At(t, [this, c] { EditorCommand(c); });
+    } else if (c.Verb == "close") {
+      // The user closes the window shown; the splash cannot be closed.
+      platform_.At(t, [this] {
+        if (!TakesInput()) return;
+        if (game_->EditorOpen()) game_->Editor->Form_QueryUnload();
+        else game_->lifecycle.Form_Unload();
       });
     } else if (c.Verb == "key") {
       const auto code = static_cast<int16_t>(IntArg(c, 0));
@@ -185,6 +251,27 @@ class Runner {
       platform_.At(t, [this, c] { Splashshot(c); }, true);
     }
     return t;
+  }
+
+  void EditorCommand(const Command& c) {
+    if (!game_ || !game_->EditorOpen()) throw ScriptError{c.Line, "'" + c.Verb + "' needs the tower editor open"};
+    DMain& editor = *game_->Editor;
+    if (c.Verb == "edmouse") {
+      const auto buttons = static_cast<int16_t>(IntArg(c, 1));
+      const double x = NumberArg(c, 2), y = NumberArg(c, 3);
+      // Releasing a button paints nothing.
+      if (c.Args[0] == "down") editor.Picture1_MouseDown(buttons, 0, x, y);
+      else if (c.Args[0] == "move") editor.Picture1_MouseMove(buttons, 0, x, y);
+    } else if (c.Verb == "edpalette") {
+      const int code = DMain::PaletteCodeAt(static_cast<int>(IntArg(c, 0)), static_cast<int>(IntArg(c, 1)));
+      if (code != DMain::NoTile) editor.picBlock_Click(code);
+    } else if (c.Verb == "edroom") {
+      editor.vsTower.SetValue(-static_cast<int>(IntArg(c, 0)));
+    } else if (c.Verb == "edkey") {
+      editor.Form_KeyDown(static_cast<int16_t>(IntArg(c, 0)), 0);
+    } else if (c.Verb == "edtext") {
+      editor.txtFile.Edited(c.Rest);
+    }
   }
 
   void Screenshot(const Command& c) {
@@ -229,6 +316,7 @@ class Runner {
     j["gameVisible"] = game_ && game_->Window.Visible;
     j["splashVisible"] = splash_ && splash_->Window.Visible;
     j["splashTitleLeft"] = splash_ ? Json(splash_->TitleLeft) : Json();
+    j["editor"] = DumpEditor();
     j["sounds"] = sounds_;
     sounds_.clear();
     Json options = Json::object();
@@ -258,12 +346,80 @@ class Runner {
     for (int k = 0; k <= 100; ++k) {
       const PlacedBomb& b = g.BombList[k];
       if (b.Active)
-        bombs.push_back({{"slot", k}, {"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"Fuse", b.Fuse}});
+        bombs.push_back({{"slot", k}, {"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"Fuse", b.Fuse}, {"Tick", b.Tick},
+                         {"TileUnder", b.TileUnder}, {"Active", b.Active != 0}});
     }
     j["bombs"] = bombs;
     j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
                   {"Frame", g.Mecha.Frame}};
+    DumpAbilities(j);
     return j;
+  }
+
+  static std::string ColourText(Rgb colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFu));
+    return text;
+  }
+
+  // The shots, blasts and rings are told by the game as they happen; the
+  // dump shows those since the last dump.
+  void WatchAbilities() {
+    game_->laser.OnShot = [this](const LaserShot& shot) {
+      Json cells = Json::array();
+      for (const auto& [c, w] : shot.Cells) cells.push_back({c, w});
+      laserShots_.push_back({{"From", {shot.FromColumn, shot.FromRow}}, {"Pose", shot.Pose}, {"Cells", cells},
+                             {"Stop", shot.Stop}});
+    };
+    game_->explosion.OnExplode = [this](const PlacedBomb& b, bool inView) {
+      explosions_.push_back({{"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"InView", inView}});
+    };
+    game_->abilities.OnRing = [this](int32_t x, int32_t y, Rgb colour) {
+      rings_.push_back({{"X", x}, {"Y", y}, {"Colour", ColourText(colour)}});
+    };
+  }
+
+  void DumpAbilities(Json& j) {
+    if (!game_) return;  // the splash still shows
+    frmMain& f = *game_;
+    j["FreezeActive"] = f.abilities.FreezeActive != 0;
+    j["FreezeCountdown"] = f.abilities.FreezeCountdown;
+    j["labMagic"] = {{"Caption", f.panel.labMagic.Caption}, {"ForeColor", ColourText(f.panel.labMagic.ForeColor)}};
+    std::string attack;
+    if (const MenuItem* menu = f.Item("mnuMagic"))
+      for (const auto& item : menu->Items)
+        if (item->Checked) attack = item->Name;
+    j["attack"] = attack;
+    j["laserShots"] = std::exchange(laserShots_, Json::array());
+    j["explosions"] = std::exchange(explosions_, Json::array());
+    j["rings"] = std::exchange(rings_, Json::array());
+  }
+
+  Json DumpEditor() {
+    if (!game_ || !game_->EditorOpen()) return {{"open", false}};
+    DMain& e = *game_->Editor;
+    Json menus = Json::object();
+    const std::function<void(const MenuItem&)> walk = [&](const MenuItem& parent) {
+      for (const auto& item : parent.Items) {
+        if (!item->Separator) menus[item->Name] = item->Caption;
+        walk(*item);
+      }
+    };
+    walk(e.Menu);
+    Json dirty = Json::array();
+    if (e.Picture1.Dirty.W > 0) dirty = {e.Picture1.Dirty.X, e.Picture1.Dirty.Y, e.Picture1.Dirty.W, e.Picture1.Dirty.H};
+    // Nothing mirrors the map here: what a dump has shown counts as taken.
+    e.Picture1.ClearDirty();
+    return {{"open", true},
+            {"caption", e.Window.Caption},
+            {"Modified", e.Modified != 0},
+            {"SelectedTile", e.SelectedTile()},
+            {"BlockName", e.BlockName.Caption},
+            {"txtFile", e.txtFile.Text},
+            {"paletteFramed", e.FramedButton()},
+            {"roomScroll", e.vsTower.Value},
+            {"menus", menus},
+            {"mapDirty", dirty}};
   }
 
   // The dialogs shown since the last dump, from the fake platform's one log:
@@ -308,6 +464,7 @@ class Runner {
   std::unique_ptr<frmMain> game_;
   std::vector<int> sounds_;
   std::size_t logSeen_ = 0;
+  Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();
 };
 
 }  // namespace

@@ -28,9 +28,11 @@ struct HeadlessOptions {
   // Start-up with the splash: the script's times count from its first
   // repaint, and keys, clicks and menu commands do nothing while it shows.
   bool Splash = false;
-  // Set before the script runs: the zoom (0 keeps the game's choice) and a
-  // room to enter after start-up (0 stays in the start room).
+  // Set before the script runs: the zoom (0 keeps the game's choice), the
+  // tower editor opened after start-up, and a room to show after start-up
+  // (in the editor when it is open; 0 stays in the start room).
   int Zoom = 0;
+  bool Editor = false;
   int Room = 0;
 };
 

@@ -57,7 +57,7 @@ void Lifecycle::BuildMenu() {
 
   MenuItem& towers = bar.Add("mlevels", "&Towers");
   click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
-  towers.Add("mLevEdit", "&Start Tower Editor...");
+  click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { mLevEdit_Click(); });
 
   MenuItem& secret = bar.Add("RCLICK", "&Secret");
   secret.Visible = false;
@@ -156,7 +156,7 @@ void Lifecycle::ResetHeroForTower() {
 void Lifecycle::ResetAbilitiesAndBombs() {
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
-    panel.labMagic.SetForeColor(QbColor(9));
+    panel.labMagic.SetForeColor(Abilities::RestColour);
     f_.abilities.mnuLasers_Click();
   });
   f_.cheats.InfiniteLife = 0;
@@ -231,6 +231,12 @@ void Lifecycle::mloadtow_Click() {
                            MsgButtons::Ok, MsgIcon::Warning);
 }
 
+void Lifecycle::mLevEdit_Click() {
+  if (f_.platform.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) ==
+      MsgAnswer::Yes)
+    f_.OpenEditor();
+}
+
 void Lifecycle::mhow_Click() {
   if (!f_.platform.OpenTextViewer(JoinPath(f_.ProgramFolder, "help.txt")))
     f_.platform.MessageBox("There was an error opening Help.txt with Notepad.exe.", MsgButtons::Ok, MsgIcon::Warning);
@@ -249,6 +255,9 @@ void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
 void Lifecycle::mquit_Click() { Form_Unload(); }
 
 void Lifecycle::Form_Unload() {
+  // Quitting while the tower editor is open leaves the editor first; keeping
+  // it open there keeps the program running.
+  if (f_.EditorOpen() && f_.Editor->Form_QueryUnload()) return;
   SaveOptions();
   if (f_.Checked("mmusic")) ResumeNext([&] { f_.sound.mmusic_Click(); });
   f_.panel.ShowTextWait(AppTitle + "\r" + ClosingCredit);

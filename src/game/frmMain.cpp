@@ -23,7 +23,8 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       sound(*this),
       saves(*this),
       lifecycle(*this),
-      clock(*this) {
+      clock(*this),
+      laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
@@ -33,12 +34,7 @@ frmMain::frmMain(GameState& state, Platform& platform_)
 
 frmMain::~frmMain() = default;
 
-bool frmMain::RunMenu(const std::string& name) {
-  MenuItem* item = Item(name);
-  if (!item) return false;
-  if (item->Click && item->Enabled) item->Click();
-  return true;
-}
+bool frmMain::RunMenu(const std::string& name) { return Menu.Run(name); }
 
 void frmMain::Form_KeyDown(int16_t keyCode, int16_t shift) { keys.Form_KeyDown(keyCode, shift); }
 
@@ -49,5 +45,31 @@ void frmMain::Form_MouseDown(int16_t button, int16_t shift, double x, double y) 
 }
 
 void frmMain::Image1_MouseDown() { keys.Image1_MouseDown(); }
+
+void frmMain::OpenEditor() {
+  ReapEditor();
+  if (Editor) return;
+  Window.SetVisible(false);
+  Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); });
+  Editor->Window.Zoom = Window.Zoom;
+  if (OnEditor) OnEditor(Editor.get());
+  Editor->Form_Load();
+  Editor->Window.SetVisible(true);
+}
+
+void frmMain::EditorClosed() {
+  // The closing command is still running: the editor goes once it returns.
+  if (!editorReaper_) editorReaper_ = platform.CreateTimer([this] { ReapEditor(); });
+  editorReaper_->SetEnabled(true);
+  Window.SetVisible(true);
+  lifecycle.mnew_Click();
+}
+
+void frmMain::ReapEditor() {
+  if (!Editor || Editor->Open() || Editor->Busy()) return;
+  if (editorReaper_) editorReaper_->SetEnabled(false);
+  if (OnEditor) OnEditor(nullptr);
+  Editor.reset();
+}
 
 }  // namespace nibbet

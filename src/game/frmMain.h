@@ -23,7 +23,9 @@
 #include "enemies/BombExplosion.h"
 #include "enemies/Cheats.h"
 #include "enemies/EnemyClock.h"
+#include "enemies/Laser.h"
 #include "enemies/MechaBoss.h"
+#include "editor/DMain.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
 #include "state/TowerFile.h"
@@ -62,6 +64,7 @@ class frmMain {
   SavedGames saves;
   Lifecycle lifecycle;
   EnemyClock clock;
+  Laser laser;
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }
@@ -81,6 +84,22 @@ class frmMain {
   // A mouse button on the hero's portrait in the status panel.
   void Image1_MouseDown();
 
+  // The tower editor while it is open, else nullptr. The front end shows it
+  // through OnEditor: called with the editor once it exists and with nullptr
+  // just before it is destroyed.
+  std::unique_ptr<DMain> Editor;
+  std::function<void(DMain*)> OnEditor;
+  // Hides the game window and opens the editor on the game's tower.
+  void OpenEditor();
+  // The editor exists and has not been closed.
+  bool EditorOpen() const { return Editor && Editor->Open(); }
+
+ private:
+  // The editor has closed: the game comes back with the tower from its file.
+  void EditorClosed();
+  // Destroys a closed editor once none of its handlers runs any more.
+  void ReapEditor();
+  std::unique_ptr<Timer> editorReaper_;
 };
 
 }  // namespace nibbet

@@ -7,38 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Controls.h"
 #include "gfx/CPictureDC.h"
+#include "gfx/PictureBox.h"
 
 namespace nibbet {
 
 class frmMain;
 struct GameState;
 struct MaskedSprite;
-
-// A picture area of a window: the core draws into Picture and calls
-// Changed(). What changed since the mirror last looked is kept twice: as
-// one rectangle around it all (Dirty) and block by block (a mirror repaints
-// just the blocks, which for sprites scattered over the field is far less
-// than the rectangle around them).
-struct PictureBox : Control {
-  static constexpr int Block = 16;  // pixels per side of a dirty block
-
-  PictureBox(int width, int height);
-  CPictureDC Picture;
-  struct Rect {
-    int X = 0, Y = 0, W = 0, H = 0;
-  } Dirty;
-  int BlocksAcross = 0, BlocksDown = 0;
-  std::vector<uint8_t> DirtyBlocks;  // BlocksAcross x BlocksDown, row by row
-
-  // Notes a changed rectangle (clipped to the picture) without telling the mirror.
-  void Mark(int x, int y, int w, int h);
-  // Notes it and tells the mirror.
-  void Touch(int x, int y, int w, int h);
-  // The mirror has taken all that changed.
-  void ClearDirty();
-};
 
 // Cells from pixel positions (0 = outside the room).
 int16_t GetNibbetX(const GameState& g);

@@ -183,9 +183,21 @@ void FakePlatform::DialogOpen() {
   hook();
 }
 
+FakePlatform::LogEntry& FakePlatform::Record(std::string kind, std::string text, std::string answer) {
+  LogEntry& e = Log.emplace_back();
+  e.Kind = std::move(kind);
+  e.Text = std::move(text);
+  e.Answer = std::move(answer);
+  e.Time = now_;
+  return e;
+}
+
 std::string FakePlatform::TakeAnswer(bool& had) {
   DialogOpen();
   had = !answers_.empty();
+  // A question that comes back until it is answered would otherwise never end.
+  unanswered_ = had ? 0 : unanswered_ + 1;
+  if (unanswered_ > MaxUnansweredDialogs) throw Starved{"dialogs keep coming and none of them is answered"};
   if (!had) return {};
   std::string a = std::move(answers_.front());
   answers_.pop_front();
@@ -211,11 +223,10 @@ MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, 
     if (a == "cancel" && buttons == MsgButtons::YesNoCancel) answer = MsgAnswer::Cancel;
   }
   static const char* names[] = {"ok", "yes", "no", "cancel"};
-  LogEntry e{"msgbox", text, names[static_cast<int>(answer)], now_};
+  LogEntry& e = Record("msgbox", text, names[static_cast<int>(answer)]);
   e.Title = title;
   e.Buttons = buttons;
   e.Icon = icon;
-  Log.push_back(std::move(e));
   return answer;
 }
 
@@ -224,10 +235,9 @@ std::string FakePlatform::InputBox(const std::string& prompt, const std::string&
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had) a = defaultText;  // OK with the default text
-  LogEntry e{"input", prompt, a, now_};
+  LogEntry& e = Record("input", prompt, a);
   e.Title = title;
   e.Default = defaultText;
-  Log.push_back(std::move(e));
   return a;
 }
 
@@ -240,10 +250,9 @@ std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& 
   const std::size_t name = a.find_last_of('/') + 1;
   if (!a.empty() && !request.DefaultSuffix.empty() && a.find('.', name) == std::string::npos)
     a += "." + request.DefaultSuffix;
-  LogEntry e{kind, request.Title, a, now_};
+  LogEntry& e = Record(kind, request.Title, a);
   e.Title = request.Title;
   e.Request = request;
-  Log.push_back(std::move(e));
   return a;
 }
 
@@ -274,7 +283,7 @@ std::string FakePlatform::PopupMenu(const std::vector<PopupEntry>& entries, int,
   if (!had || !offered) a.clear();  // closed without a choice
   std::string shown;
   for (const PopupEntry& e : entries) shown += (shown.empty() ? "" : "|") + e.Caption;
-  Log.push_back({"popup", shown, a, now_});
+  Record("popup", shown, a);
   return a;
 }
 
@@ -291,12 +300,12 @@ void FakePlatform::SaveSetting(const std::string& app, const std::string& sectio
 
 void FakePlatform::SetPointer(PointerShape shape) { Pointer = shape; }
 
-void FakePlatform::Beep() { Log.push_back({"beep", "", "", now_}); }
+void FakePlatform::Beep() { Record("beep", "", ""); }
 
-void FakePlatform::PlaySoundFile(const std::string& path) { Log.push_back({"sound", path, "", now_}); }
+void FakePlatform::PlaySoundFile(const std::string& path) { Record("sound", path, ""); }
 
 bool FakePlatform::OpenTextViewer(const std::string& path) {
-  Log.push_back({"viewer", path, ViewerStarts ? "started" : "failed", now_});
+  Record("viewer", path, ViewerStarts ? "started" : "failed");
   return ViewerStarts;
 }
 

@@ -75,6 +75,9 @@ class FakePlatform : public Platform {
   // for a file dialog; an entry's name or "cancel" for a pop-up menu.
   void Answer(std::string text);
   std::size_t PendingAnswers() const { return answers_.size(); }
+  // More dialogs than this in a row without a queued answer end the run as
+  // starved (a question that is asked until it gets an answer).
+  int MaxUnansweredDialogs = 1000;
   // Runs while a dialog is open (a real dialog keeps the event loop going,
   // so timers and other events can run behind it).
   std::function<void()> WhileDialogOpen;
@@ -163,6 +166,7 @@ class FakePlatform : public Platform {
   bool HasNestedInputs() const;
   uint64_t NestedBarrier() const;
   std::string TakeAnswer(bool& had);
+  LogEntry& Record(std::string kind, std::string text, std::string answer);
   void DialogOpen();
   std::string FileDialog(const char* kind, const FileDialogRequest& request);
 
@@ -175,6 +179,7 @@ class FakePlatform : public Platform {
   std::vector<Scheduled> inputs_;
   std::vector<FakeTimer*> timers_;
   std::deque<std::string> answers_;
+  int unanswered_ = 0;
 };
 
 }  // namespace nibbet

@@ -11,6 +11,7 @@
 
 #include "game/frmMain.h"
 #include "qt/ClientArea.h"
+#include "qt/EditorWindow.h"
 #include "qt/Input.h"
 #include "qt/MenuMirror.h"
 #include "qt/QtPlatform.h"
@@ -32,10 +33,22 @@ GameWindow::GameWindow(frmMain& game)
   menus_ = std::make_unique<MenuMirror>(game.Menu, *menuBar());
   if (platform_) platform_->PopupToGlobal = [this](int x, int y) { return GameToGlobal(x, y); };
   game_.Window.OnChanged = [this] { Sync(); };
+  // The editor's window lives exactly as long as the editor.
+  game_.OnEditor = [this](DMain* editor) {
+    delete editor_;
+    editor_ = nullptr;
+    if (!editor) return;
+    editor_ = new EditorWindow(*editor);
+    editor_->OnFirstShown = [this] {
+      if (OnEditorFirstShown) OnEditorFirstShown();
+    };
+  };
   Sync();
 }
 
 GameWindow::~GameWindow() {
+  game_.OnEditor = nullptr;
+  delete editor_;
   game_.Window.OnChanged = nullptr;
   if (platform_) platform_->PopupToGlobal = nullptr;
   if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);

@@ -15,6 +15,7 @@ class QKeyEvent;
 namespace nibbet {
 
 class ClientArea;
+class EditorWindow;
 class MenuMirror;
 class QtPlatform;
 class frmMain;
@@ -29,6 +30,10 @@ class GameWindow : public QMainWindow {
 
   // Runs once, after the window has first been shown and painted.
   std::function<void()> OnFirstShown;
+  // Runs when a tower editor window has first been shown and painted.
+  std::function<void()> OnEditorFirstShown;
+  // The tower editor's window while the editor is open, else nullptr.
+  EditorWindow* Editor() const { return editor_; }
 
   // Shows the window model as it is now.
   void Sync();
@@ -51,6 +56,7 @@ class GameWindow : public QMainWindow {
   QtPlatform* platform_;  // when the game runs on Qt's platform: pop-ups are placed through it
   ClientArea* client_;
   std::unique_ptr<MenuMirror> menus_;
+  EditorWindow* editor_ = nullptr;  // owned
   int zoom_ = 0;
   bool placed_ = false;
   bool watching_ = false;

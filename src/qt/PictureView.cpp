@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "gfx/CPictureDC.h"
-#include "gfx/Renderer.h"
+#include "gfx/PictureBox.h"
 
 namespace nibbet {
 
@@ -110,6 +110,11 @@ void PictureView::paintEvent(QPaintEvent* event) {
 void PictureView::mousePressEvent(QMouseEvent* event) {
   if (OnPress) OnPress(*event);
   else QWidget::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMove) OnMove(*event);
+  else QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace nibbet

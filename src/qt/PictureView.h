@@ -37,12 +37,15 @@ class PictureView : public QWidget {
   void Place(int x, int y, int zoom);
   int Zoom() const { return zoom_; }
 
-  // A mouse button pressed on the picture.
+  // A mouse button pressed on the picture; the mouse moved over it (or
+  // beyond, while a button pressed on it is held).
   std::function<void(QMouseEvent&)> OnPress;
+  std::function<void(QMouseEvent&)> OnMove;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // Repaints the blocks the box changed since last time, and clears them.

@@ -9,6 +9,7 @@
 #include "game/frmMain.h"
 #include "gfx/Assets.h"
 #include "qt/ClientArea.h"
+#include "qt/EditorWindow.h"
 #include "qt/QtText.h"
 
 namespace nibbet {
@@ -24,6 +25,12 @@ QImage ClientAreaImage(frmMain& game) {
 
 bool SaveClientArea(frmMain& game, const std::string& path) {
   const QImage image = ClientAreaImage(game);
+  return !image.isNull() && image.save(ToQt(path), "PNG");
+}
+
+bool SaveShownWindow(frmMain& game, const std::string& path) {
+  if (!game.EditorOpen()) return SaveClientArea(game, path);
+  const QImage image = EditorClientImage(*game.Editor);
   return !image.isNull() && image.save(ToQt(path), "PNG");
 }
 

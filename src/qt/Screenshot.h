@@ -16,6 +16,9 @@ class frmMain;
 QImage ClientAreaImage(frmMain& game);
 // The same as a PNG file; false when it could not be written.
 bool SaveClientArea(frmMain& game, const std::string& path);
+// The client area of the window shown: the tower editor's while it is
+// open, else the game's. False when it could not be written.
+bool SaveShownWindow(frmMain& game, const std::string& path);
 
 // Every picture of the library, sprites followed by their masks, then
 // "Dark", "picFake" and "Palette", at twice their size in rows on a dark

@@ -130,6 +130,21 @@ TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
   EXPECT_EQ(p.SaveFileDialog(request), "");
 }
 
+TEST(FakeDialogs, AQuestionAskedUntilItIsAnsweredEndsAsStarved) {
+  FakePlatform p;
+  p.MaxUnansweredDialogs = 10;
+  int asked = 0;
+  const auto askUntilNo = [&] {
+    while (p.MessageBox("Again?", MsgButtons::YesNo, MsgIcon::None, AppTitle) != MsgAnswer::No) ++asked;
+  };
+  // Passes through the skipping of failed steps, like the program's end.
+  EXPECT_THROW(ResumeNext(askUntilNo), Starved);
+  EXPECT_EQ(asked, 10);
+  // An answer starts the count afresh.
+  p.Answer("no");
+  EXPECT_NO_THROW(askUntilNo());
+}
+
 TEST(FakeProgram, EndProgramUnwindsThroughResumeNext) {
   FakePlatform p;
   bool after = false;

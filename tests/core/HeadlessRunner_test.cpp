@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "state/ProgramPaths.h"
 
 namespace nibbet::test {
 namespace {
@@ -18,11 +19,9 @@ struct RunResult {
 };
 
 RunResult RunScript(TempProgramFolder& folder, const std::string& script, const std::string& tower = "",
-                    bool splash = false) {
+                    HeadlessOptions options = {}) {
   const std::string path = folder / "script.txt";
   std::ofstream(path) << script;
-  HeadlessOptions options;
-  options.Splash = splash;
   options.ScriptPath = path;
   options.CommandLine = tower;
   options.ProgramFolder = folder.Path.string();
@@ -122,6 +121,12 @@ TEST(HeadlessRunner, SavedGamesShowTheirDialogsTheLastSaveAndThePointer) {
                             {"defaultSuffix", "nb3"}}));
 }
 
+HeadlessOptions Splash() {
+  HeadlessOptions options;
+  options.Splash = true;
+  return options;
+}
+
 TEST(HeadlessRunner, WithTheSplashTheScriptStartsAtItsFirstRepaintAndInputWaitsForTheGame) {
   TempProgramFolder folder;
   WriteTower(folder / "towers/start.nbt", "Start");
@@ -132,7 +137,7 @@ TEST(HeadlessRunner, WithTheSplashTheScriptStartsAtItsFirstRepaintAndInputWaitsF
                                 "ms 880\ndump\n"     // 900: the title slides in
                                 "ms 200\ndump\n"     // 1100: the game is up
                                 "menu msound\ndump\n",
-                                "", true);
+                                "", Splash());
   ASSERT_EQ(r.Code, 0) << r.Errors;
   ASSERT_EQ(r.Dumps.size(), 4u);
   const auto& first = r.Dumps[0];
@@ -152,7 +157,7 @@ TEST(HeadlessRunner, WithTheSplashTheScriptStartsAtItsFirstRepaintAndInputWaitsF
   EXPECT_EQ(up["options"]["msound"], true);      // nor did the menu command
   EXPECT_EQ(r.Dumps[3]["options"]["msound"], false);
 
-  const RunResult late = RunScript(folder, "ms 1100\nsplashshot shot.png\n", "", true);
+  const RunResult late = RunScript(folder, "ms 1100\nsplashshot shot.png\n", "", Splash());
   EXPECT_EQ(late.Code, 1);
   EXPECT_NE(late.Errors.find(":2: splashshot: no splash is showing"), std::string::npos) << late.Errors;
   const RunResult none = RunScript(folder, "splashshot shot.png\n");
@@ -170,6 +175,17 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"key 39 sideways\n", ":1: usage: key CODE down|up [shift]"},
       {"click 3 10 10\n", ":1: click: the button is 1 or 2"},
       {"\n\nmenu mnothing\n", ":3: no menu command named 'mnothing'"},
+      {"edmouse down 1 10 10\n", ":1: 'edmouse' needs the tower editor open"},
+      {"answer yes\nmenu mLevEdit\nmenu mnuExit\nedkey 38\n", ":4: 'edkey' needs the tower editor open"},
+      {"edmouse sideways 1 10 10\n", ":1: usage: edmouse down|move|up BUTTONS X Y"},
+      {"edmouse down 9 10 10\n", ":1: edmouse: BUTTONS is a bit set from 0 to 7"},
+      {"edmouse down 1 ten 10\n", ":1: 'edmouse' needs a number as argument 3"},
+      {"edroom 0\n", ":1: usage: edroom N (1 to 100)"},
+      {"edroom 101\n", ":1: usage: edroom N (1 to 100)"},
+      {"edpalette 4\n", ":1: usage: edpalette X Y"},
+      {"edkey up\n", ":1: 'edkey' needs a whole number"},
+      {"close now\n", ":1: usage: close"},
+      {"menu mnuSave\n", ":1: no menu command named 'mnuSave'"},  // the game's menus while the editor is closed
   };
   for (const Case& c : cases) {
     TempProgramFolder folder;
@@ -186,6 +202,110 @@ TEST(HeadlessRunner, QuitEndsTheRunQuietly) {
   const RunResult r = RunScript(folder, "menu mquit\ndump\n");
   EXPECT_EQ(r.Code, 0) << r.Errors;
   EXPECT_TRUE(r.Dumps.empty());
+}
+
+TEST(HeadlessRunner, EditorCommandsDriveTheEditor) {
+  TempProgramFolder folder;
+  TileMap map;
+  map(2, 2, 3) = Tile::Key;
+  WriteTower(folder / "towers/start.nbt", "Start", 1, map);
+  const std::string saved = folder / "towers/with #hash";
+  const RunResult r = RunScript(folder,
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "dump\n"
+                                "edpalette 5 40          # Fake Wall\n"
+                                "edmouse down 1 40.5 40\n"
+                                "edmouse move 1 319.5 40 # the border strip\n"
+                                "edmouse up 0 319.5 40\n"
+                                "dump\n"
+                                "edroom 2\n"
+                                "edkey 38\n"
+                                "edtext brick #1.png\n"
+                                "dump\n"
+                                "answer " + saved + "\n"
+                                "menu mnuSaveAs\n"
+                                "dump\n"
+                                "answer yes\n"
+                                "close\n"
+                                "ms 10\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 5u);
+  const auto& opened = r.Dumps[0];
+  EXPECT_FALSE(opened["gameVisible"].get<bool>());
+  const auto& e = opened["editor"];
+  EXPECT_TRUE(e["open"].get<bool>());
+  EXPECT_EQ(e["caption"], "Nibbet 3 Tower Editor - " + StartTowerPath(folder.Path.string()) + ": Start");
+  EXPECT_FALSE(e["Modified"].get<bool>());
+  EXPECT_EQ(e["SelectedTile"], "0");
+  EXPECT_EQ(e["BlockName"], "Wall");
+  EXPECT_EQ(e["paletteFramed"], 0);
+  EXPECT_EQ(e["roomScroll"], -1);
+  EXPECT_EQ(e["mapDirty"], nlohmann::json::array({0, 0, 320, 320}));
+  EXPECT_EQ(e["menus"]["mnuRoom"], "&Room (1)");
+  EXPECT_EQ(e["menus"]["mnuClear27"], "Wall A");
+  EXPECT_FALSE(e["menus"].contains("mnuFileSep"));
+  ASSERT_EQ(opened["dialogs"].size(), 1u);
+  EXPECT_EQ(opened["dialogs"][0]["text"], "This will end the current game. Are you sure?");
+  EXPECT_EQ(opened["dialogs"][0]["icon"], "question");
+
+  const auto& painted = r.Dumps[1];
+  EXPECT_EQ(painted["editor"]["SelectedTile"], "3");
+  EXPECT_EQ(painted["editor"]["BlockName"], "Fake Wall");
+  EXPECT_TRUE(painted["editor"]["Modified"].get<bool>());
+  EXPECT_EQ(painted["editor"]["mapDirty"], nlohmann::json::array({32, 32, 32, 32}));
+  EXPECT_EQ(painted["room"][11], Tile::FakeWall);
+
+  const auto& moved = r.Dumps[2];
+  EXPECT_EQ(moved["CurRoom"], 3);
+  EXPECT_EQ(moved["editor"]["roomScroll"], -3);
+  EXPECT_EQ(moved["room"][11], Tile::Key);
+  EXPECT_EQ(moved["editor"]["txtFile"], "brick #1.png");
+  EXPECT_EQ(moved["editor"]["menus"]["mnuRoom"], "&Room (3)");
+
+  const auto& afterSave = r.Dumps[3];
+  EXPECT_EQ(afterSave["TowerFile"], saved + ".nbt");
+  EXPECT_FALSE(afterSave["editor"]["Modified"].get<bool>());
+  ASSERT_EQ(afterSave["dialogs"].size(), 1u);
+  EXPECT_EQ(afterSave["dialogs"][0]["kind"], "save");
+  EXPECT_EQ(afterSave["dialogs"][0]["title"], "Save Nibbet 3 Tower As");
+  EXPECT_EQ(afterSave["dialogs"][0]["answer"], saved);
+
+  const auto& left = r.Dumps[4];
+  EXPECT_FALSE(left["editor"]["open"].get<bool>());
+  EXPECT_TRUE(left["gameVisible"].get<bool>());
+  EXPECT_EQ(left["TowerFile"], saved + ".nbt");
+  EXPECT_EQ(left["message"], "Start Loaded.");
+}
+
+TEST(HeadlessRunner, TheEditorCanBeOpenedBeforeTheScriptOnARoom) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  HeadlessOptions options;
+  options.Editor = true;
+  options.Room = 42;
+  const RunResult r = RunScript(folder, "dump\nclose\n", "", options);
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 1u);
+  EXPECT_TRUE(r.Dumps[0]["editor"]["open"].get<bool>());
+  EXPECT_EQ(r.Dumps[0]["CurRoom"], 42);
+  EXPECT_TRUE(r.Dumps[0]["dialogs"].empty());
+}
+
+TEST(HeadlessRunner, CloseClosesTheWindowShown) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  // The game window: the program ends.
+  RunResult r = RunScript(folder, "close\ndump\n");
+  EXPECT_EQ(r.Code, 0) << r.Errors;
+  EXPECT_TRUE(r.Dumps.empty());
+  // The editor, kept open by No.
+  r = RunScript(folder, "answer yes\nmenu mLevEdit\nanswer no\nclose\ndump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 1u);
+  EXPECT_TRUE(r.Dumps[0]["editor"]["open"].get<bool>());
+  EXPECT_EQ(r.Dumps[0]["dialogs"].back()["text"], "This will close the tower editor. Are you sure?");
 }
 
 }  // namespace

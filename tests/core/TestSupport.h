@@ -45,6 +45,11 @@ inline void WriteBytes(const std::filesystem::path& path, std::span<const uint8_
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A tower file of this map and record.
+inline void WriteTowerFile(const std::string& path, const TileMap& map, const TowerInfo& info) {
+  WriteBytes(path, SerializeTower(map, info));
+}
+
 // A tower with a title and a start room; everything else empty.
 inline void WriteTower(const std::string& path, const std::string& title, int16_t startRoom = 1,
                        const TileMap& map = {}) {
@@ -52,9 +57,14 @@ inline void WriteTower(const std::string& path, const std::string& title, int16_
   info.TowerTitle = title;
   info.StartRoom = startRoom;
   info.FileVersion = 3;
-  const auto bytes = SerializeTower(map, info);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  WriteTowerFile(path, map, info);
+}
+
+// The tower stored in a file (an empty record when it cannot be read).
+inline TowerSource ReadTowerBack(const std::string& path) {
+  TowerSource tower;
+  TowerSourceFromFile(ReadBytes(path), tower);
+  return tower;
 }
 
 // A tower file from its text source (see state/TowerText.h).

@@ -23,6 +23,7 @@
 #include "qt/PictureView.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusPanelView.h"
+#include "PaintLog.h"
 
 namespace nibbet {
 namespace {
@@ -301,19 +302,6 @@ TEST_F(GameWindowTest, DeveloperStripShowsOnlyInTheTallPanel) {
   EXPECT_FALSE(strip.isVisible());
   EXPECT_FALSE(LabelView("sRoom").isVisible());
 }
-
-// Records the rectangles a widget is asked to paint.
-class PaintLog : public QObject {
- public:
-  explicit PaintLog(QWidget& widget) { widget.installEventFilter(this); }
-  QRegion Painted;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
-    return false;
-  }
-};
 
 TEST_F(GameWindowTest, PlayFieldRepaintsOnlyWhatChangedPixelForPixel) {
   game.lifecycle.SetZoom(2);

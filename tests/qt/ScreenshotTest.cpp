@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "game/frmMain.h"
 #include "platform/FakePlatform.h"
 #include "qt/ClientArea.h"
+#include "qt/EditorWindow.h"
 #include "qt/GameWindow.h"
 #include "qt/Screenshot.h"
 #include "qt/StatusPanelView.h"
@@ -76,6 +79,38 @@ TEST_F(ScreenshotTest, ShowsTheMessageAndLeavesTheWindowsMirrorsInPlace) {
   EXPECT_EQ(bombs->text(), "5");
   EXPECT_TRUE(game.renderer.PlayField.OnChanged);
   EXPECT_TRUE(game.panel.picNibbetLife.OnChanged);
+}
+
+TEST_F(ScreenshotTest, TheEditorsClientAreaWhileItIsOpen) {
+  game.lifecycle.SetZoom(2);
+  game.OpenEditor();
+  DMain& editor = *game.Editor;
+  editor.vsTower.SetValue(-2);
+  editor.scrlToolbar.SetValue(100);
+  const QImage shot = EditorClientImage(editor);
+  ASSERT_EQ(shot.size(), QSize(906, 684));
+  const CPictureDC& map = editor.Picture1.Picture;
+  const CPictureDC& strip = editor.picToolbar.Picture;
+  struct Case {
+    int x, y;  // editor pixels
+    QColor expected;
+  } cases[] = {
+      {108, 0, Colour(map.At(0, 0))},
+      {108 + 319, 319, Colour(map.At(319, 319))},
+      {108 + 322, 100, Qt::black},  // the border strip
+      {-1 + 4 + 20, 4 + 10, Colour(strip.At(20, 100 + 10))},  // the strip scrolled by 100
+      {-1 + 4 + 10, 264 + 10, Colour(editor.picOld.Picture.At(10, 10))},
+      {450, 330, QColor(192, 192, 192)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shot.pixelColor(c.x * 2, c.y * 2), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(shot.pixelColor(c.x * 2 + 1, c.y * 2 + 1), c.expected) << c.x << "," << c.y;
+  }
+  // The file writer picks the window shown.
+  const QString file = QDir::temp().filePath(QStringLiteral("nibbet3-editor-shot.png"));
+  ASSERT_TRUE(SaveShownWindow(game, file.toStdString()));
+  EXPECT_EQ(QImage(file).size(), QSize(906, 684));
+  QFile::remove(file);
 }
 
 }  // namespace

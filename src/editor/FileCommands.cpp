@@ -1,0 +1,124 @@
+#include <filesystem>
+
+#include "editor/DMain.h"
+#include "state/ProgramPaths.h"
+#include "state/ResumeNext.h"
+
+namespace nibbet {
+
+namespace {
+
+const std::string TowerFilter = "Nibbet Saves (*.nbt) | *.nbt";
+const std::string UntitledName = "Untitled.tow";
+
+}  // namespace
+
+bool DMain::OfferToSave() {
+  // A save that fails or whose dialog is cancelled leaves the tower modified:
+  // the question comes back until the edits are saved or given up.
+  while (Modified) {
+    const MsgAnswer answer = platform.MessageBox("The tower " + g.TowerFile + " has not been saved. Save it now?",
+                                                 MsgButtons::YesNoCancel, MsgIcon::None);
+    if (answer == MsgAnswer::Cancel) return false;
+    if (answer == MsgAnswer::No) return true;
+    mnuSave_Click();
+  }
+  return true;
+}
+
+bool DMain::SaveTo(const std::string& path) {
+  bool saved = false;
+  {
+    BusyPointer busy(platform);
+    saved = towers_.WriteTowerFile(path);
+  }
+  // Only a save that happened clears the mark; after a failure the writer
+  // has said why and the edits are still unsaved.
+  if (!saved) return false;
+  Modified = 0;
+  ShowCaptions();
+  return true;
+}
+
+void DMain::mnuNew_Click() {
+  Entry entry(*this);
+  if (!OfferToSave()) return;
+  for (int r = 1; r <= RoomCount; ++r) {
+    g.Rooms[r] = RoomInfo{};
+    for (int y = 1; y <= RoomSide; ++y)
+      for (int x = 1; x <= RoomSide; ++x)
+        g.RoomMap(x, y, r) = x == 1 || x == RoomSide || y == 1 || y == RoomSide ? Tile::Wall : Tile::Floor;
+  }
+  for (std::string& name : g.NewGraphics) name.clear();
+  LoadNewGraphics();
+  g.TowerFile.clear();
+  g.TowerTitle = "UNTITLED";
+  g.StartRoom = 1;
+  g.EndMessage.clear();
+  g.CurRoom = 1;
+  vsTower.SetValue(-1);
+  Draw_Screen();
+  Drawtoolbar();
+}
+
+void DMain::mnuOpen_Click() {
+  Entry entry(*this);
+  if (!OfferToSave()) return;
+  FileDialogRequest request;
+  request.Title = "Open Nibbet 3 Tower";
+  request.Filter = TowerFilter;
+  request.InitialFolder = TowersFolder(ProgramFolder);
+  request.FileName = g.TowerFile;
+  std::string path = platform.OpenFileDialog(request);
+  if (path.empty()) return;
+  BusyPointer busy(platform);
+  // A failing step ends the command there; the reader reports its own failures.
+  ResumeNext([&] {
+    towers_.ReadTowerFile(path, true);
+    g.CurRoom = static_cast<uint8_t>(RoomForStart());
+    LoadNewGraphics();
+    Draw_Screen();
+    vsTower.SetValue(-g.CurRoom);
+    Drawtoolbar();
+  });
+}
+
+void DMain::mnuSave_Click() {
+  Entry entry(*this);
+  if (g.TowerFile.empty() || SameNameIgnoringCase(g.TowerFile, UntitledName)) {
+    mnuSaveAs_Click();
+    return;
+  }
+  ResumeNext([&] { SaveTo(g.TowerFile); });
+}
+
+void DMain::mnuSaveAs_Click() {
+  Entry entry(*this);
+  FileDialogRequest request;
+  request.Title = "Save Nibbet 3 Tower As";
+  request.Filter = TowerFilter;
+  request.InitialFolder = TowersFolder(ProgramFolder);
+  request.FileName = g.TowerFile;
+  std::string path = platform.SaveFileDialog(request);
+  if (path.empty()) return;
+  if (std::filesystem::path(path).extension().empty()) path += ".nbt";
+  ResumeNext([&] { SaveTo(path); });
+}
+
+void DMain::mnuExit_Click() { Form_QueryUnload(); }
+
+bool DMain::Form_QueryUnload() {
+  Entry entry(*this);
+  if (closed_) return false;
+  if (!OfferToSave()) return true;
+  if (platform.MessageBox("This will close the tower editor. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) !=
+      MsgAnswer::Yes)
+    return true;
+  closed_ = true;
+  timPalette_->SetEnabled(false);
+  Window.SetVisible(false);
+  if (returnToGame_) returnToGame_();
+  return false;
+}
+
+}  // namespace nibbet

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+#include "PaintLog.h"
+#include "editor/DMain.h"
+#include "game/frmMain.h"
+#include "platform/FakePlatform.h"
+#include "qt/EditorWindow.h"
+#include "qt/GameWindow.h"
+#include "qt/MenuMirror.h"
+#include "qt/PictureView.h"
+
+namespace nibbet {
+namespace {
+
+// The game started from the game folder, its window shown; Open() opens the
+// editor as "&Start Tower Editor..." does after Yes.
+class EditorWindowTest : public testing::Test {
+ protected:
+  FakePlatform platform{NIBBET3_GAME_DIR};
+  std::unique_ptr<GameState> state = std::make_unique<GameState>();
+  frmMain game{*state, platform};
+  GameWindow window{game};
+
+  void SetUp() override {
+    game.lifecycle.Form_Load("");
+    game.Window.SetVisible(true);
+    QApplication::processEvents();
+  }
+  EditorWindow& Open(int zoom) {
+    game.lifecycle.SetZoom(zoom);
+    game.OpenEditor();
+    QApplication::processEvents();
+    if (!window.Editor()) throw std::runtime_error("no editor window");
+    return *window.Editor();
+  }
+  DMain& Editor() { return *game.Editor; }
+  QWidget& Child(const char* name) {
+    auto* widget = window.Editor()->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!widget) throw std::runtime_error(std::string("no widget ") + name);
+    return *widget;
+  }
+  // A mouse event at a point of a widget, in the widget's pixels, with these buttons held.
+  static void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+  }
+  void Key(int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(window.Editor()->windowHandle(), &event);
+  }
+};
+
+TEST_F(EditorWindowTest, ElementsSitAtTheirPlacesAtTheGamesZoom) {
+  for (int z : {1, 2}) {
+    SCOPED_TRACE(z);
+    EditorWindow& editor = Open(z);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(editor.Client().size(), QSize(453 * z, 342 * z));
+    EXPECT_EQ(editor.size(), QSize(453 * z, editor.menuBar()->height() + 342 * z));
+    EXPECT_EQ(editor.windowTitle().toStdString(), Editor().Window.Caption);
+    struct Case {
+      const char* name;
+      QRect at;  // in its parent's pixels at zoom 1
+    } cases[] = {
+        {"toolPanel", {-1, 0, 106, 325}}, {"paletteViewport", {4, 4, 81, 225}}, {"picToolbar", {0, 0, 77, 654}},
+        {"scrlToolbar", {88, 4, 17, 225}}, {"BlockName", {4, 232, 105, 17}},    {"picOld", {4, 264, 32, 32}},
+        {"picNew", {72, 264, 32, 32}},     {"txtFile", {4, 300, 100, 19}},      {"Picture1", {108, 0, 325, 325}},
+        {"vsTower", {435, 0, 17, 323}},
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(Child(c.name).geometry(), QRect(c.at.topLeft() * z, c.at.size() * z)) << c.name;
+    auto& bar = static_cast<QScrollBar&>(Child("vsTower"));
+    EXPECT_EQ(bar.minimum(), -100);
+    EXPECT_EQ(bar.maximum(), -1);
+    EXPECT_EQ(bar.value(), -state->CurRoom);
+    auto& palette = static_cast<QScrollBar&>(Child("scrlToolbar"));
+    EXPECT_EQ(palette.maximum(), 429);
+    EXPECT_EQ(palette.singleStep(), 10);
+    EXPECT_EQ(palette.pageStep(), 100);
+    // Leave, for the next zoom.
+    platform.Answer("yes");
+    editor.close();
+    platform.RunFor(5);
+    EXPECT_EQ(window.Editor(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+  }
+}
+
+TEST_F(EditorWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
+  EditorWindow& editor = Open(1);
+  QStringList top;
+  for (QAction* action : editor.menuBar()->actions()) top << action->text();
+  EXPECT_EQ(top, QStringList({"&File", "&Room (" + QString::number(state->CurRoom) + ")", "&Tower"}));
+  struct Case {
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+  } cases[] = {
+      {"mnuNew", "&New Tower", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"mnuOpen", "&Open Tower...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"mnuOpenAscii", "Open &ASCII Tower...", {}},
+      {"mnuOpenNb2", "Open NB&2 Tower...", {}},
+      {"mnuSave", "&Save Tower", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {"mnuSaveAs", "&Save Tower As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"mnuExit", "&Exit back to Nibbet 3...", {}},
+      {"mnuClear29", "Wall C", {}},
+      {"mnuClearAll0", "Wall", {}},
+      {"mnuLinkBottom", "Link Tower &Bottom To... ()", {}},
+  };
+  for (const Case& c : cases) {
+    QAction* action = editor.Menus().Action(c.name);
+    ASSERT_NE(action, nullptr) << c.name;
+    EXPECT_EQ(action->text(), c.caption) << c.name;
+    EXPECT_EQ(action->shortcut(), c.shortcut) << c.name;
+  }
+  EXPECT_TRUE(editor.Menus().Action("mnuFileSep")->isSeparator());
+  // Exit asks; No keeps the editor.
+  platform.Answer("no");
+  editor.Menus().Action("mnuExit")->trigger();
+  EXPECT_EQ(platform.Log.back().Text, "This will close the tower editor. Are you sure?");
+  EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(EditorWindowTest, TheMapGetsWholeMapPixelsAndTheButtonsHeld) {
+  Open(2);
+  QWidget& map = Child("Picture1");
+  const uint8_t room = state->CurRoom;
+  Editor().picBlock_Click(Tile::Key);
+  const auto cell = [&](int x, int y) { return state->RoomMap(x, y, room); };
+  // Map pixel (31, 31): still the first cell.
+  Mouse(map, QEvent::MouseButtonPress, {63, 63}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(cell(1, 1), Tile::Key);
+  EXPECT_NE(cell(2, 2), Tile::Key);
+  Mouse(map, QEvent::MouseButtonPress, {64, 64}, Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(cell(2, 2), Tile::Floor);
+  // Right pressed while left is held: both are held, the selected tile.
+  Mouse(map, QEvent::MouseButtonPress, {64, 64}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+  EXPECT_EQ(cell(2, 2), Tile::Key);
+  // A drag paints where it is reported, and nothing left of the map.
+  Mouse(map, QEvent::MouseMove, {200, 20}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(cell(4, 1), Tile::Key);
+  const TileMap before = state->RoomMap;
+  Mouse(map, QEvent::MouseMove, {-10, 20}, Qt::NoButton, Qt::LeftButton);
+  Mouse(map, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(state->RoomMap, before);
+  EXPECT_EQ(Editor().Modified, VbTrue);
+}
+
+TEST_F(EditorWindowTest, APaintRepaintsOnlyThePaintedCell) {
+  Open(2);
+  QWidget& map = Child("Picture1");
+  PaintLog log(map);
+  Mouse(map, QEvent::MouseButtonPress, {140, 140}, Qt::LeftButton, Qt::LeftButton);  // map pixel (70, 70): cell (3, 3)
+  QApplication::processEvents();
+  EXPECT_EQ(log.Painted, QRegion(128, 128, 64, 64));
+  // The timer passes nothing on when there is nothing new.
+  log.Painted = {};
+  platform.RunFor(1000);
+  QApplication::processEvents();
+  EXPECT_TRUE(log.Painted.isEmpty());
+}
+
+TEST_F(EditorWindowTest, PaletteClicksSelectAndItsBarMovesTheStrip) {
+  Open(2);
+  QWidget& strip = Child("picToolbar");
+  Mouse(strip, QEvent::MouseButtonPress, {(4 + 5) * 2, (4 + 36 + 5) * 2}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(Editor().SelectedTile(), "3");
+  EXPECT_EQ(Editor().BlockName.Caption, "Fake Wall");
+  Mouse(strip, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(Editor().SelectedTile(), "3") << "only the left button picks";
+  static_cast<QScrollBar&>(Child("scrlToolbar")).setValue(100);
+  EXPECT_EQ(Editor().scrlToolbar.Value, 100);
+  EXPECT_EQ(strip.geometry().top(), -200);
+  // A click on the scrolled strip still means strip pixels.
+  Mouse(strip, QEvent::MouseButtonPress, {(40 + 5) * 2, (4 + 36 * 6 + 5) * 2}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(Editor().SelectedTile(), "12");
+}
+
+TEST_F(EditorWindowTest, ArrowsChangeTheRoomEvenWhileTheNameBoxHasTheFocusAndTypingReachesIt) {
+  EditorWindow& editor = Open(1);
+  editor.activateWindow();
+  auto& box = static_cast<QLineEdit&>(Child("txtFile"));
+  box.setFocus();
+  Editor().vsTower.SetValue(-1);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(state->CurRoom, 2);
+  EXPECT_EQ(static_cast<QScrollBar&>(Child("vsTower")).value(), -2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(state->CurRoom, 1);
+  // Each keystroke is a change of the name (Wall is selected).
+  QTest::keyClicks(&box, "ab");
+  EXPECT_EQ(state->NewGraphics[Tile::Wall], "ab");
+  EXPECT_EQ(Editor().Modified, VbTrue);
+  // The room bar dragged by the user.
+  static_cast<QScrollBar&>(Child("vsTower")).setValue(-100);
+  EXPECT_EQ(state->CurRoom, 100);
+}
+
+TEST_F(EditorWindowTest, ClosingTheWindowRunsTheLeaveSequence) {
+  EditorWindow& editor = Open(1);
+  Editor().Modified = VbTrue;
+  platform.Answer("cancel");
+  editor.close();
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(game.EditorOpen());
+
+  platform.Answer("no");
+  platform.Answer("yes");
+  editor.close();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(game.EditorOpen());
+  platform.RunFor(5);
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_EQ(game.Editor, nullptr);
+}
+
+}  // namespace
+}  // namespace nibbet
