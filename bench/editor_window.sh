@@ -97,15 +97,8 @@ echo "first paint of the editor: single run $first ms ($first_cpu ms processor t
 
 # The idle editor.
 start_editor || exit 2
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
-sleep 3
-g0=$(ticks "$game_pid"); x0=$(ticks "$xvfb_pid"); t0=$(date +%s.%N)
-sleep "$seconds"
-g1=$(ticks "$game_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
-idle=$(awk -v g=$((g1 - g0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f", 100 * g / hz / (t1 - t0) }')
-xs=$(awk -v x=$((x1 - x0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f", 100 * x / hz / (t1 - t0) }')
-echo "idle editor over $seconds s: game $idle% of one core, X server $xs%"
+read -r wall idle xs <<<"$(cpu_share "$seconds")"
+echo "idle editor over $wall s: game $idle% of one core, X server $xs%"
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 
 status=0

@@ -176,12 +176,10 @@ DMain::Rect DMain::PaletteButton(int code) {
 }
 
 int DMain::PaletteCodeAt(int x, int y) {
-  for (int row = 0; row < PaletteRows; ++row)
-    for (int column = 0; column < 2; ++column) {
-      const int code = PaletteTable[row][column];
-      const Rect r = PaletteButton(code);
-      if (r.W > 0 && x >= r.X && x < r.X + r.W && y >= r.Y && y < r.Y + r.H) return code;
-    }
+  for (int code = 0; code < Tile::PictureCount; ++code) {
+    const Rect r = PaletteButton(code);
+    if (r.W > 0 && x >= r.X && x < r.X + r.W && y >= r.Y && y < r.Y + r.H) return code;
+  }
   return NoTile;
 }
 

@@ -167,6 +167,8 @@ class DMain {
   // the save did not happen). False on Cancel.
   bool OfferToSave();
   bool SaveTo(const std::string& path);
+  // A file dialog on the towers folder, preset to the tower's file.
+  FileDialogRequest TowerDialog(const std::string& title) const;
 
   // Custom pictures.
   std::shared_ptr<CPictureDC> TilePicture(int code, const std::string& fileName);
