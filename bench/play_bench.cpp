@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,106 @@ void BM_EnemyClockTick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnemyClockTick);
+
+// A game on a walled room of floor with the clock stopped (the benchmarks
+// call the rules themselves; their pauses pass on the virtual clock); the
+// hero stands on (column, row).
+struct QuietRoom {
+  GameFixture f;
+  GameState& g = f.State;
+  QuietRoom(int column, int row) {
+    f.Start();
+    for (int y = 1; y <= 10; ++y)
+      for (int x = 1; x <= 10; ++x)
+        g.RoomMap(x, y, 1) = (x == 1 || y == 1 || x == 10 || y == 10) ? Tile::Wall : Tile::Floor;
+    g.CurRoom = 1;
+    f.Game->nav.EnterRoom();
+    f.Game->clock.SetEnabled(false);
+    f.Platform.StarveAfterMs = INT64_MAX / 2;  // the pauses add up over the iterations
+    g.HeroX = 32 * column - 32;
+    g.HeroY = 32 * row - 48;
+    f.Game->cheats.InfinitePower = VbTrue;
+    f.Game->cheats.InfiniteLife = VbTrue;
+  }
+  Actor& Enemy(int index, uint8_t kind, int column, int row) {
+    Actor& a = g.Actors[index];
+    a = {};
+    a.Kind = kind;
+    a.Room = 1;
+    a.Alive = VbTrue;
+    a.X = 32 * column - 32;
+    a.Y = 32 * row - 32 - (kind == KindBowlingBall ? 16 : 8);
+    a.SlugFrame = 1;
+    a.Dir = 1;
+    return a;
+  }
+};
+
+// A shot across the room: nine cells, ten enemies in the room (one on each
+// cell of the beam, revived for every shot), 100 burning bombs in another
+// room; each cell pauses on the virtual clock.
+void BM_LaserShotAcrossRoom(benchmark::State& state) {
+  QuietRoom room(1, 5);
+  GameState& g = room.g;
+  g.RoomMap(1, 5, 1) = Tile::Floor;
+  g.RoomMap(10, 5, 1) = Tile::Floor;
+  g.ActorCount = 10;
+  for (int i = 1; i <= 9; ++i) room.Enemy(i, i % 2 ? KindSlug : KindBowlingBall, i + 1, 5);
+  room.Enemy(10, KindSlug, 5, 8);
+  for (int k = 0; k < 100; ++k) g.BombList[k] = {static_cast<uint8_t>(1 + k % 10), static_cast<uint8_t>(1 + k / 10), 5, 0,
+                                                 Tile::Floor, VbTrue, 2};
+  for (auto _ : state) {
+    for (int i = 1; i <= 10; ++i) g.Actors[i].Alive = VbTrue;
+    g.HeroPose = 4;
+    room.f.Platform.ClearLog();  // the sounds would pile up
+    room.f.Game->laser.FireLaser();
+  }
+}
+BENCHMARK(BM_LaserShotAcrossRoom);
+
+// A blast in view with three cracked walls and three enemies in its area.
+void BM_ExplodeBombInView(benchmark::State& state) {
+  QuietRoom room(8, 8);
+  GameState& g = room.g;
+  g.ActorCount = 3;
+  for (auto _ : state) {
+    for (int x : {4, 5, 6}) g.RoomMap(x, 4, 1) = Tile::CrackedWall;
+    room.Enemy(1, KindSlug, 4, 6);
+    room.Enemy(2, KindBowlingBall, 5, 6);
+    room.Enemy(3, KindSlug, 6, 5);
+    PlacedBomb bomb{5, 5, 0, 0, Tile::Floor, VbTrue, 1};
+    room.f.Platform.ClearLog();
+    room.f.Game->explosion.ExplodeBomb(bomb);
+  }
+}
+BENCHMARK(BM_ExplodeBombInView);
+
+// One bomb in a room full of cherry bombs: 100 blasts in a chain.
+void BM_CherryChainFullRoom(benchmark::State& state) {
+  QuietRoom room(1, 1);
+  GameState& g = room.g;
+  g.HeroY = -100;  // outside the room: no blast reaches him
+  for (auto _ : state) {
+    for (int y = 1; y <= 10; ++y)
+      for (int x = 1; x <= 10; ++x) g.RoomMap(x, y, 1) = Tile::CherryBomb;
+    PlacedBomb bomb{5, 5, 0, 0, Tile::Floor, VbTrue, 1};
+    room.f.Platform.ClearLog();
+    room.f.Game->explosion.ExplodeBomb(bomb);
+  }
+}
+BENCHMARK(BM_CherryChainFullRoom)->Unit(benchmark::kMillisecond);
+
+// The ring of ESP, Time Freeze and Light: nineteen frames from the middle
+// of the room, with bombs and enemies drawn over it.
+void BM_AbilityRing(benchmark::State& state) {
+  QuietRoom room(5, 5);
+  GameState& g = room.g;
+  g.ActorCount = 10;
+  for (int i = 1; i <= 10; ++i) room.Enemy(i, i % 2 ? KindSlug : KindBowlingBall, 2 + (i - 1) % 8, i <= 8 ? 3 : 8);
+  for (int k = 0; k < 5; ++k) g.BombList[k] = {static_cast<uint8_t>(2 + k), 7, 3, 0, Tile::Floor, VbTrue, 1};
+  for (auto _ : state) room.f.Game->abilities.ShowAbilityRing(room.f.Game->panel.MeterPicture.get());
+}
+BENCHMARK(BM_AbilityRing)->Unit(benchmark::kMillisecond);
 
 // Ten minutes of play on the shipped start tower: the hero walks the first
 // rooms back and forth while the enemies move, run headless on the virtual

@@ -1,10 +1,148 @@
 #include "enemies/BombExplosion.h"
 
+#include <array>
+
+#include "enemies/Laser.h"
 #include "game/frmMain.h"
 
 namespace nibbet {
 
-void BombExplosion::ExplodeBomb(PlacedBomb& bomb) { bomb.Active = 0; }
+namespace {
+constexpr double BlastPause = 0.1;
+// The cherry bombs next to a blast go off in this order.
+constexpr int ChainOffsets[8][2] = {{1, 1}, {1, -1}, {1, 0}, {-1, 1}, {-1, -1}, {-1, 0}, {0, -1}, {0, 1}};
+}  // namespace
+
+void BombExplosion::ExplodeBomb(PlacedBomb& record) {
+  // Only a damaged saved game can hold a bomb outside the tower: it just goes out.
+  if (!TileMap::InRange(record.X, record.Y, record.Room)) {
+    record.Active = 0;
+    return;
+  }
+  GameState& g = f_.g;
+  Renderer& r = f_.renderer;
+  StatusPanel& panel = f_.panel;
+  // A death restarts the game (or loads a save), and the pauses let the
+  // player start another: the blast then ends at once.
+  const uint64_t game = f_.lifecycle.GameCount();
+  auto replaced = [&] { return f_.lifecycle.GameCount() != game; };
+  // The blast works on its own copy: the caller's slot is freed below and
+  // may take a new bomb during the pauses.
+  PlacedBomb bomb = record;
+  const int bx = bomb.X, by = bomb.Y, room = bomb.Room;
+  auto inView = [&] { return room == g.CurRoom; };
+  if (OnExplode) OnExplode(bomb, inView());
+
+  // The room as it was, with a ring of Wall around it: what the blast
+  // changes does not feed back into it.
+  std::array<std::array<uint8_t, RoomSide + 2>, RoomSide + 2> before{};  // [column][row]
+  for (int y = 1; y <= RoomSide; ++y)
+    for (int x = 1; x <= RoomSide; ++x) before[x][y] = g.RoomMap(x, y, room);
+  const int hc = GetNibbetX(g), hr = GetNibbetY(g);
+
+  f_.sound.Playsound(0);
+  if (inView()) r.DrawCircle(bx * 32 - 16, by * 32 - 16, 5, 15);
+  g.RoomMap(bx, by, room) = bomb.TileUnder;
+  record.Active = 0;
+  bomb.Active = 0;
+
+  // The 3 x 3 area, column by column. A switch in it is pressed and ends it.
+  bool switchPressed = false;
+  for (int i = -1; i <= 1 && !switchPressed; ++i) {
+    for (int j = -1; j <= 1; ++j) {
+      const int x = bx + i, y = by + j;
+      const uint8_t t = before[x][y];
+      if (t == Tile::CrackedWall) {
+        g.RoomMap(x, y, room) = Tile::Floor;
+        if (inView()) r.DrawTile(x * 32 - 32, y * 32 - 32, Tile::Floor);
+      }
+      if (t == Tile::Switch) {
+        f_.cells.PressSwitch();
+        switchPressed = true;
+        break;
+      }
+      if (inView() && x == hc && y == hr) {
+        g.SavedPose = g.HeroPose;
+        g.HeroPose = 5;
+        r.DrawNibbetHurt();
+        if (!f_.cheats.InfiniteLife) g.Life = static_cast<int16_t>(g.Life - 2);
+        bool dead = false;
+        if (g.Life <= 0) {
+          r.DrawTile(bx * 32 - 32, by * 32 - 32, bomb.TileUnder);
+          r.RefreshRoom();
+          dead = true;
+        }
+        if (f_.damage.CheckDeath() || dead) return;
+      }
+    }
+  }
+  if (replaced()) return;  // the switch crushed the hero, or ran a menu command
+
+  if (!switchPressed && inView()) {
+    r.DrawCircle(bx * 32 - 16, by * 32 - 16, 10, 12);
+    panel.Wait(BlastPause);
+    if (replaced()) return;
+  }
+  if (inView()) {
+    r.DrawCircle(bx * 32 - 16, by * 32 - 16, 24, 4);
+    panel.Wait(BlastPause);
+    if (replaced()) return;
+    r.DrawCircle(bx * 32 - 16, by * 32 - 16, 32, 7);
+    panel.Wait(BlastPause);
+    if (replaced()) return;
+  }
+
+  // Every enemy of the bomb's room in the area, in actor order.
+  for (int i = 1; i <= g.ActorCount; ++i) {
+    Actor& a = g.Actors[i];
+    if (!a.Alive || a.Room != room || (a.Kind != KindBowlingBall && a.Kind != KindSlug)) continue;
+    const bool ball = a.Kind == KindBowlingBall;
+    const int cx = ball ? GetBowlX(a.X) : GetSlugX(a.X);
+    const int cy = ball ? GetBowlY(a.Y) : GetSlugY(a.Y);
+    if (cx < bx - 1 || cx > bx + 1 || cy < by - 1 || cy > by + 1) continue;
+    a.Alive = 0;
+    ++g.EnemiesKilled;
+    if (ball) DrawExplosion(a.X + 16, a.Y + 25);
+    else f_.sound.Playsound(8);
+  }
+
+  if (inView()) {
+    r.DrawTile(bx * 32 - 32, by * 32 - 32, g.RoomMap(bx, by, room));
+    r.RefreshRoom();
+  }
+
+  Actor& mecha = g.Mecha;
+  if (inView() && mecha.Alive && mecha.Room == g.CurRoom) {
+    const int mx = GetMechaX(mecha.X), my = GetMechaY(mecha.Y);
+    if (bx >= mx - 1 && bx <= mx + 2 && by >= my - 2 && by <= my + 1) {
+      f_.sound.Playsound(8);
+      r.EraseMecha();
+      PushMecha(mecha, bx, by);
+      r.DrawMecha();
+    }
+    // Standing over a hole already: this blast finishes him. Pushes may have
+    // put his cell outside the room, where there is no hole.
+    if (mecha.Y + 55 > 0 && TileMap::InRange(mx, my, g.CurRoom) && IsHole(g.RoomMap(mx, my, g.CurRoom))) {
+      f_.boss.KillMechaNibbet();
+      return;
+    }
+  }
+
+  // Cherry bombs next to the bomb go off in turn, each on this same record.
+  // One that went off meanwhile (in a chain of its own) is Floor now and
+  // does not go off again.
+  for (const auto& [dx, dy] : ChainOffsets) {
+    const int x = bx + dx, y = by + dy;
+    if (before[x][y] != Tile::CherryBomb || g.RoomMap(x, y, room) != Tile::CherryBomb) continue;
+    bomb.X = static_cast<uint8_t>(x);
+    bomb.Y = static_cast<uint8_t>(y);
+    bomb.TileUnder = Tile::Floor;
+    ExplodeBomb(bomb);
+    bomb.X = static_cast<uint8_t>(bx);
+    bomb.Y = static_cast<uint8_t>(by);
+    if (replaced()) return;
+  }
+}
 
 void BombExplosion::DrawExplosion(int32_t x, int32_t y) {
   f_.sound.Playsound(0);

@@ -2,6 +2,7 @@
 // The explosion of a bomb, and the small explosion of a bowling ball.
 
 #include <cstdint>
+#include <functional>
 
 namespace nibbet {
 
@@ -12,9 +13,17 @@ class BombExplosion {
  public:
   explicit BombExplosion(frmMain& f) : f_(f) {}
 
+  // Blows up the bomb: cracked walls around it fall, a switch is pressed,
+  // the hero, the enemies and the boss around it are hit, and cherry bombs
+  // next to it go off in turn. The bomb's record is freed as the blast
+  // begins and not touched after that, so the slot may take a new bomb
+  // while the blast still runs.
   void ExplodeBomb(PlacedBomb& bomb);
   // The sound and four circles where a bowling ball is killed.
   void DrawExplosion(int32_t x, int32_t y);
+
+  // Told of every blast as it starts (for the headless runner).
+  std::function<void(const PlacedBomb& bomb, bool inView)> OnExplode;
 
  private:
   frmMain& f_;

@@ -65,8 +65,12 @@ void EnemyClock::timBowler_Timer() {
   if (magic.FreezeActive) {
     if (magic.FreezeCountdown == 0) {
       magic.FreezeCountdown = 10;
-      if (g_.Power <= 0) magic.FreezeActive = 0;
-      else --g_.Power;  // the freeze costs power even with infinite power
+      if (g_.Power <= 0) {
+        magic.FreezeActive = 0;
+        panel.labMagic.SetForeColor(Abilities::RestColour);  // red only while the freeze runs
+      } else {
+        --g_.Power;  // the freeze costs power even with infinite power
+      }
     } else {
       --magic.FreezeCountdown;
     }
@@ -93,10 +97,9 @@ void EnemyClock::timBowler_Timer() {
         ResumeNext([&] { f_.sound.Playsound(9); });
         fuseSoundPlayed = true;
       }
-      if (bomb.Fuse == 0) {
-        ResumeNext([&] { f_.explosion.ExplodeBomb(bomb); });
-        bomb.Active = 0;
-      }
+      // The blast frees the slot itself; the hero may drop a new bomb into
+      // it during the blast's pauses.
+      if (bomb.Fuse == 0) ResumeNext([&] { f_.explosion.ExplodeBomb(bomb); });
     }
 
     ++TickPhase;

@@ -6,4 +6,6 @@ namespace nibbet {
 
 bool MechaBoss::BossStep() { return false; }
 
+void MechaBoss::KillMechaNibbet() {}
+
 }  // namespace nibbet

@@ -10,6 +10,8 @@ class MechaBoss {
   explicit MechaBoss(frmMain& f) : f_(f) {}
   // The boss's part of a clock tick; true when it ends the tick.
   bool BossStep();
+  // The boss destroyed for good: the end of the tower.
+  void KillMechaNibbet();
 
  private:
   [[maybe_unused]] frmMain& f_;

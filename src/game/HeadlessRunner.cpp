@@ -1,11 +1,13 @@
 #include "game/HeadlessRunner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "game/frmMain.h"
@@ -153,6 +155,7 @@ class Runner {
     try {
       game_ = std::make_unique<frmMain>(state_, platform_);
       game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
+      WatchAbilities();
       game_->lifecycle.Form_Load(options_.CommandLine);
       if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
       if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
@@ -309,12 +312,52 @@ class Runner {
     for (int k = 0; k <= 100; ++k) {
       const PlacedBomb& b = g.BombList[k];
       if (b.Active)
-        bombs.push_back({{"slot", k}, {"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"Fuse", b.Fuse}});
+        bombs.push_back({{"slot", k}, {"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"Fuse", b.Fuse}, {"Tick", b.Tick},
+                         {"TileUnder", b.TileUnder}, {"Active", b.Active != 0}});
     }
     j["bombs"] = bombs;
     j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
                   {"Frame", g.Mecha.Frame}};
+    DumpAbilities(j);
     return j;
+  }
+
+  static std::string ColourText(Rgb colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFu));
+    return text;
+  }
+
+  // The shots, blasts and rings are told by the game as they happen; the
+  // dump shows those since the last dump.
+  void WatchAbilities() {
+    game_->laser.OnShot = [this](const LaserShot& shot) {
+      Json cells = Json::array();
+      for (const auto& [c, w] : shot.Cells) cells.push_back({c, w});
+      laserShots_.push_back({{"From", {shot.FromColumn, shot.FromRow}}, {"Pose", shot.Pose}, {"Cells", cells},
+                             {"Stop", shot.Stop}});
+    };
+    game_->explosion.OnExplode = [this](const PlacedBomb& b, bool inView) {
+      explosions_.push_back({{"X", b.X}, {"Y", b.Y}, {"Room", b.Room}, {"InView", inView}});
+    };
+    game_->abilities.OnRing = [this](int32_t x, int32_t y, Rgb colour) {
+      rings_.push_back({{"X", x}, {"Y", y}, {"Colour", ColourText(colour)}});
+    };
+  }
+
+  void DumpAbilities(Json& j) {
+    frmMain& f = *game_;
+    j["FreezeActive"] = f.abilities.FreezeActive != 0;
+    j["FreezeCountdown"] = f.abilities.FreezeCountdown;
+    j["labMagic"] = {{"Caption", f.panel.labMagic.Caption}, {"ForeColor", ColourText(f.panel.labMagic.ForeColor)}};
+    std::string attack;
+    if (const MenuItem* menu = f.Item("mnuMagic"))
+      for (const auto& item : menu->Items)
+        if (item->Checked) attack = item->Name;
+    j["attack"] = attack;
+    j["laserShots"] = std::exchange(laserShots_, Json::array());
+    j["explosions"] = std::exchange(explosions_, Json::array());
+    j["rings"] = std::exchange(rings_, Json::array());
   }
 
   Json DumpEditor() {
@@ -385,6 +428,7 @@ class Runner {
   std::unique_ptr<frmMain> game_;
   std::vector<int> sounds_;
   std::size_t logSeen_ = 0;
+  Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();
 };
 
 }  // namespace

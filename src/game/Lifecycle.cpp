@@ -155,7 +155,7 @@ void Lifecycle::ResetHeroForTower() {
 void Lifecycle::ResetAbilitiesAndBombs() {
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
-    panel.labMagic.SetForeColor(QbColor(9));
+    panel.labMagic.SetForeColor(Abilities::RestColour);
     f_.abilities.mnuLasers_Click();
   });
   f_.cheats.InfiniteLife = 0;

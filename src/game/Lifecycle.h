@@ -47,10 +47,12 @@ class Lifecycle {
   // The ability label, the laser, the cheat modes, the freeze and the bombs
   // as a new game has them.
   void ResetAbilitiesAndBombs();
-  // Counts the games started (resets); tells a rule that a death restarted
-  // or reloaded the game under it.
+  // Counts the games started (resets, new towers through a link, loaded
+  // games); tells a rule that the game was replaced under it (a death
+  // restarted or reloaded it, or a command in a pause started another).
   uint64_t GameCount() const { return games_; }
-  // One game more: a reset, or a saved game that replaced the game.
+  // One game more: a reset, a new tower through a link, or a saved game
+  // that replaced the game.
   void CountGame() { ++games_; }
 
   // The tower path from the command line: the whole line, without a pair of

@@ -212,6 +212,7 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
 
 void RoomNavigation::StartNewTower() {
   if (g_.StartRoom < 1 || g_.StartRoom > RoomCount) g_.StartRoom = 1;
+  f_.lifecycle.CountGame();
   f_.platform.SetPointer(PointerShape::Busy);
   f_.lifecycle.ResetHeroForTower();
   f_.lifecycle.ResetAbilitiesAndBombs();

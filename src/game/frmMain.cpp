@@ -23,7 +23,8 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       sound(*this),
       saves(*this),
       lifecycle(*this),
-      clock(*this) {
+      clock(*this),
+      laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;

@@ -23,6 +23,7 @@
 #include "enemies/BombExplosion.h"
 #include "enemies/Cheats.h"
 #include "enemies/EnemyClock.h"
+#include "enemies/Laser.h"
 #include "enemies/MechaBoss.h"
 #include "editor/DMain.h"
 #include "platform/Platform.h"
@@ -63,6 +64,7 @@ class frmMain {
   SavedGames saves;
   Lifecycle lifecycle;
   EnemyClock clock;
+  Laser laser;
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace nibbet {
 
@@ -144,13 +146,27 @@ void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& s
   }
   const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.Width);
   const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The source column of each destination column, worked out once (-1:
+  // outside the source).
+  std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
+  for (int dx = x0; dx < x1; ++dx) {
+    const int px = sx + static_cast<int>((static_cast<int64_t>(dx - x) * sw) / w);
+    columns[static_cast<std::size_t>(dx - x0)] = px < 0 || px >= from->Width ? -1 : px;
+  }
   for (int dy = y0; dy < y1; ++dy) {
     const int py = sy + static_cast<int>((static_cast<int64_t>(dy - y) * sh) / h);
     if (py < 0 || py >= from->Height) continue;
-    for (int dx = x0; dx < x1; ++dx) {
-      const int px = sx + static_cast<int>((static_cast<int64_t>(dx - x) * sw) / w);
-      if (px < 0 || px >= from->Width) continue;
-      dst.At(dx, dy) = Combine(dst.At(dx, dy), from->At(px, py), op);
+    const uint32_t* s = from->Row(py);
+    uint32_t* d = dst.Row(dy) + x0;
+    if (op == RasterOp::SrcCopy && sw == 1 && columns.front() >= 0) {
+      std::fill_n(d, columns.size(), s[columns.front()]);  // one source column: a fill (the ring, the meters)
+    } else if (op == RasterOp::SrcCopy) {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0) d[i] = s[columns[i]];
+    } else {
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0) d[i] = Combine(d[i], s[columns[i]], op);
     }
   }
 }
@@ -165,10 +181,17 @@ void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel) {
 void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel) {
   if (r < 0) return;
   const int64_t limit = static_cast<int64_t>(r) * r + r;  // a round edge rather than a spiky one
-  for (int dy = -r; dy <= r; ++dy)
-    for (int dx = -r; dx <= r; ++dx)
-      if (static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy <= limit && dst.Inside(cx + dx, cy + dy))
-        dst.At(cx + dx, cy + dy) = pixel;
+  for (int dy = -r; dy <= r; ++dy) {
+    const int y = cy + dy;
+    if (y < 0 || y >= dst.Height) continue;
+    // The widest dx of this row inside the circle.
+    const int64_t room = limit - static_cast<int64_t>(dy) * dy;
+    int64_t half = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
+    while (half * half > room) --half;
+    while ((half + 1) * (half + 1) <= room) ++half;
+    const int64_t x0 = std::max<int64_t>(cx - half, 0), x1 = std::min<int64_t>(cx + half, dst.Width - 1);
+    if (x0 <= x1) std::fill(dst.Row(y) + x0, dst.Row(y) + x1 + 1, pixel);
+  }
 }
 
 void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel) {

@@ -1,5 +1,5 @@
-// A whole game, end to end: the Journey fixture towers walked by the
-// headless runner's script.
+// Whole games, end to end: fixture towers played by the headless runner's
+// scripts (the Journey towers, and the Arsenal tower of the abilities).
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,20 +20,28 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-TEST(Journey, TheFixtureTowersPlayFromStartToRestart) {
+// The dumps of a fixture script played on fixture towers; the first tower
+// is the start tower.
+std::vector<nlohmann::json> Play(const std::string& script, const std::vector<std::string>& towers) {
   TempProgramFolder folder;
   const std::string fixtures = std::string(NIBBET3_SOURCE_DIR) + "/tests/fixtures/";
-  WriteTowerSource(folder / "towers/start.nbt", ReadText(fixtures + "towers/journey.txt"));
-  WriteTowerSource(folder / "towers/journey2.nbt", ReadText(fixtures + "towers/journey2.txt"));
+  for (std::size_t i = 0; i < towers.size(); ++i)
+    WriteTowerSource(folder / ("towers/" + (i == 0 ? std::string("start") : towers[i]) + ".nbt"),
+                     ReadText(fixtures + "towers/" + towers[i] + ".txt"));
   HeadlessOptions options;
-  options.ScriptPath = fixtures + "journey.script";
+  options.ScriptPath = fixtures + script;
   options.ProgramFolder = folder.Path.string();
   std::ostringstream out, err;
-  ASSERT_EQ(RunHeadless(options, out, err), 0) << err.str();
+  EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
   std::vector<nlohmann::json> d;
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) d.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(d.size(), 9u) << out.str();
+  return d;
+}
+
+TEST(Journey, TheFixtureTowersPlayFromStartToRestart) {
+  const std::vector<nlohmann::json> d = Play("journey.script", {"journey", "journey2"});
+  ASSERT_EQ(d.size(), 9u);
   auto tile = [&](int i, int x, int y) { return d[i]["room"][(y - 1) * 10 + (x - 1)].get<int>(); };
   auto heard = [&](int i, int n) {
     const auto& s = d[i]["sounds"];
@@ -81,6 +89,67 @@ TEST(Journey, TheFixtureTowersPlayFromStartToRestart) {
   EXPECT_EQ(d[8]["HeroX"], 224);  // back on the start tile
   EXPECT_EQ(d[8]["HeroY"], 16);
   EXPECT_TRUE(d[8]["messageBoxes"].empty());
+}
+
+TEST(Journey, TheArsenalTowerNeedsEveryAbility) {
+  const std::vector<nlohmann::json> d = Play("arsenal.script", {"arsenal"});
+  ASSERT_EQ(d.size(), 12u);
+  auto tile = [&](int i, int x, int y) { return d[i]["room"][(y - 1) * 10 + (x - 1)].get<int>(); };
+  using Json = nlohmann::json;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i]["Life"], 10) << i;
+    EXPECT_EQ(d[i]["labMagic"]["ForeColor"], i >= 8 && i <= 10 ? "#FF0000" : "#0000FF") << i;
+  }
+
+  // A bomb dropped by the cracked wall opens it.
+  EXPECT_EQ(d[1]["bombs"], Json::parse(R"([{"slot": 0, "X": 6, "Y": 5, "Room": 1, "Fuse": 4, "Tick": 2,
+                                            "TileUnder": 15, "Active": true}])"));
+  EXPECT_EQ(d[1]["Bombs"], 0);
+  EXPECT_EQ(d[2]["explosions"], Json::parse(R"([{"X": 6, "Y": 5, "Room": 1, "InView": true}])"));
+  EXPECT_EQ(tile(2, 7, 5), Tile::Floor);
+  EXPECT_TRUE(d[2]["bombs"].empty());
+
+  // The laser lights the first cherry bomb of the row, which sets off the others.
+  EXPECT_EQ(d[3]["CurRoom"], 2);
+  EXPECT_EQ(d[3]["laserShots"], Json::parse(R"([{"From": [1, 5], "Pose": 4, "Cells": [[2, 5], [3, 5]],
+                                                 "Stop": "cherry"}])"));
+  EXPECT_EQ(d[3]["explosions"].size(), 3u);
+  for (int x = 4; x <= 6; ++x) EXPECT_EQ(tile(3, x, 5), Tile::Floor);
+  EXPECT_EQ(d[4]["laserShots"][0]["Stop"], "wall");
+  EXPECT_EQ(d[4]["EnemiesKilled"], 1);
+  EXPECT_EQ(d[4]["actors"][0]["Alive"], 0);
+  EXPECT_EQ(d[4]["Power"], 8);
+
+  // ESP: fake walls are floor, breaking floors are holes.
+  EXPECT_EQ(d[5]["CurRoom"], 3);
+  EXPECT_EQ(d[5]["rings"].size(), 1u);
+  EXPECT_EQ(tile(5, 5, 5), Tile::Floor);
+  EXPECT_EQ(tile(5, 7, 3), Tile::VisibleHole);
+  EXPECT_EQ(d[5]["Power"], 6);
+
+  // Light, twice.
+  EXPECT_EQ(d[6]["CurRoom"], 4);
+  EXPECT_EQ(d[6]["tags"], TagLittleLight);
+  EXPECT_EQ(d[7]["tags"], 0);
+  EXPECT_EQ(d[7]["Power"], 2);
+
+  // Time Freeze chosen with key 4 and used with Ctrl: the balls stand still
+  // while the hero walks past; ESP does not work in this room.
+  EXPECT_EQ(d[8]["attack"], "mnuFreeze");
+  EXPECT_EQ(d[8]["labMagic"]["Caption"], "Freeze");
+  EXPECT_EQ(d[8]["FreezeActive"], true);
+  auto balls = [&](int i) {
+    Json positions = Json::array();
+    for (const auto& a : d[i]["actors"])
+      if (a["Room"] == 5) positions.push_back({a["X"], a["Y"]});
+    return positions;
+  };
+  EXPECT_EQ(balls(9), balls(8));
+  EXPECT_GE(d[9]["HeroX"], 150);
+  EXPECT_EQ(d[10]["message"], "Nibbet is unable to perform ESP right now.");
+  EXPECT_EQ(d[10]["Power"], d[9]["Power"]);
+  EXPECT_EQ(d[11]["FreezeActive"], false);
+  EXPECT_NE(balls(11), balls(9));
 }
 
 }  // namespace

@@ -2,66 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "play/Keyboard.h"
+#include "PlaySupport.h"
 
 namespace nibbet::test {
 namespace {
-
-const std::vector<std::string> OpenRoom = {
-    "##########", "#........#", "#........#", "#........#", "#...@....#",
-    "#........#", "#........#", "#........#", "#........#", "##########",
-};
-
-const std::vector<std::string> PlainRoom = {
-    "##########", "#........#", "#........#", "#........#", "#........#",
-    "#........#", "#........#", "#........#", "#........#", "##########",
-};
-
-// A game on a tower given as text; the clock runs with the virtual time.
-struct PlayFixture : GameFixture {
-  explicit PlayFixture(const std::string& rooms, const std::string& header = "startRoom 1\n") {
-    WriteTowerSource(Folder / "towers/start.nbt", "title \"Play\"\n" + header + rooms);
-    Platform.Seed = 1;
-    Start();
-    Platform.ClearLog();
-  }
-  void Press(int16_t key, int16_t shift = 0) { Game->Form_KeyDown(key, shift); }
-  void Release(int16_t key) { Game->Form_KeyUp(key, 0); }
-  void Tap(int16_t key) {
-    Press(key);
-    Release(key);
-  }
-  void Ticks(int n) { Platform.RunFor(50 * n); }
-  void PutHero(int c, int r) {
-    State.HeroX = 32 * c - 32;
-    State.HeroY = 32 * r - 48;
-  }
-  std::pair<int, int> Cell() const { return {GetNibbetX(State), GetNibbetY(State)}; }
-  uint8_t Tile(int x, int y, int room = 0) { return State.RoomMap(x, y, room ? room : State.CurRoom); }
-  std::vector<int> Sounds() {
-    std::vector<int> numbers;
-    for (const auto& e : Platform.Log) {
-      if (e.Kind != "sound") continue;
-      const std::string name = e.Text.substr(e.Text.find_last_of('/') + 1);
-      for (int n = 0; n <= 16; ++n)
-        if (const char* file = SoundMusic::SoundFile(n); file && name == file) numbers.push_back(n);
-    }
-    return numbers;
-  }
-  Actor& AddActor(uint8_t kind, int c, int r, int room = 1, bool alive = true) {
-    Actor& a = State.Actors[++State.ActorCount];
-    a = {};
-    a.Kind = kind;
-    a.X = 32 * c - 32;
-    a.Y = 32 * r - 32 - (kind == KindBowlingBall ? 16 : 8);
-    a.Room = static_cast<uint8_t>(room);
-    a.Alive = alive ? VbTrue : VbFalse;
-    a.SlugFrame = 1;
-    a.Dir = 1;
-    return a;
-  }
-};
 
 TEST(Walking, AHeldKeyStepsAtThePressAndOncePerTick) {
   PlayFixture f(RoomSource(1, OpenRoom));

@@ -85,6 +85,14 @@ TEST(Raster, StretchIsNearestNeighbour) {
   CPictureDC one(3, 3);
   StretchBlt(one, 0, 0, 3, 3, *src, 1, 1, 1, 1, RasterOp::SrcCopy);  // one pixel over the whole surface
   EXPECT_EQ(one.At(2, 0), src->At(1, 1));
+  // Clipped at the top-left: the columns and rows left keep their source.
+  CPictureDC clipped(3, 3);
+  StretchBlt(clipped, -2, -2, 4, 4, *src, 0, 0, 2, 2, RasterOp::SrcCopy);
+  EXPECT_EQ(clipped.At(0, 0), src->At(1, 1));
+  EXPECT_EQ(clipped.At(1, 1), src->At(1, 1));
+  EXPECT_EQ(clipped.At(2, 2), PixelBlack);
+  StretchBlt(clipped, 0, 0, 2, 2, *src, 0, 1, 2, 1, RasterOp::SrcPaint);
+  EXPECT_EQ(clipped.At(0, 1), src->At(1, 1) | src->At(0, 1));
 }
 
 TEST(Raster, ABitmapIsAttachedOnlyOnce) {
@@ -116,6 +124,23 @@ TEST(Raster, CirclesAndLinesStayInside) {
   DrawLine(s, -5, 19, 25, 19, PixelBlack);
   EXPECT_EQ(s.At(19, 19), PixelBlack);
   EXPECT_EQ(s.At(19, 18), PixelWhite);
+}
+
+TEST(Raster, ACircleHoldsThePixelsWithinItsRadiusAndAHalf) {
+  // A pixel belongs to a circle of radius r when dx * dx + dy * dy <= r * r + r.
+  struct Case {
+    int cx, cy, r;
+  } cases[] = {{20, 20, 0}, {20, 20, 1}, {20, 20, 5}, {3, 37, 10}, {16, 16, 24}, {-4, 30, 32}};
+  for (const Case& c : cases) {
+    CPictureDC s(40, 40);
+    FillCircle(s, c.cx, c.cy, c.r, PixelWhite);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const int dx = x - c.cx, dy = y - c.cy;
+        const bool inside = dx * dx + dy * dy <= c.r * c.r + c.r;
+        ASSERT_EQ(s.At(x, y), inside ? PixelWhite : PixelBlack) << c.r << " at " << x << "," << y;
+      }
+  }
 }
 
 }  // namespace
