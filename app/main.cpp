@@ -176,14 +176,15 @@ int RunContactSheet(int argc, char** argv) {
 // its own window is on screen, as "&Start Tower Editor..." does after Yes,
 // and prints how long the editor took to its first paint.
 void ReportEditorStartup(nibbet::GameWindow& window, nibbet::frmMain& game) {
-  static double opened = 0;
+  static double opened = 0, openedCpu = 0;
   window.OnFirstShown = [&game] {
     opened = nibbet::MsSinceMainStart();
+    openedCpu = nibbet::CpuMs();
     game.OpenEditor();
   };
   window.OnEditorFirstShown = [] {
-    std::printf("editor: first_paint_ms=%.1f (since the command) cpu_ms=%.1f\n", nibbet::MsSinceMainStart() - opened,
-                nibbet::CpuMs());
+    std::printf("editor: first_paint_ms=%.1f cpu_ms=%.1f (since the command)\n", nibbet::MsSinceMainStart() - opened,
+                nibbet::CpuMs() - openedCpu);
     std::fflush(stdout);
   };
 }
