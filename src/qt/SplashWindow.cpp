@@ -3,13 +3,13 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "game/frmStart.h"
 #include "qt/LabelView.h"
 #include "qt/QtText.h"
+#include "qt/WindowPlacement.h"
 
 namespace nibbet {
 
@@ -65,7 +65,7 @@ void SplashWindow::Sync() {
   view_->Fit(model.Zoom);
   setFixedSize(view_->width() + 2 * Border, view_->height() + 2 * Border);
   if (model.Visible && !isVisible()) {
-    CentreOnScreen();
+    CentreOnScreen(*this);
     show();
     if (!watching_ && windowHandle()) {
       // Its expose events tell when the window is on screen.
@@ -75,14 +75,6 @@ void SplashWindow::Sync() {
   } else if (!model.Visible && isVisible()) {
     hide();
   }
-}
-
-void SplashWindow::CentreOnScreen() {
-  const QScreen* s = screen();
-  if (!s) return;
-  QRect frame(QPoint(0, 0), size());
-  frame.moveCenter(s->availableGeometry().center());
-  move(frame.topLeft());
 }
 
 void SplashWindow::paintEvent(QPaintEvent* event) {

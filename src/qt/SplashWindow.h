@@ -60,8 +60,6 @@ class SplashWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CentreOnScreen();
-
   frmStart& splash_;
   SplashView* view_;
   bool watching_ = false;
