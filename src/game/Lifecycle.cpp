@@ -170,6 +170,9 @@ void Lifecycle::ResetAbilitiesAndBombs() {
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
   CountGame();
+  // A walk of the game before stops: its key may have come up while a box
+  // (the death question) had the keyboard, and the game never heard it.
+  f_.keys.HeldKey = 0;
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {

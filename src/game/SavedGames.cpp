@@ -146,6 +146,7 @@ void SavedGames::Resume(const SavedGame& save) {
 
   ApplySavedGame(save, g);
   f_.lifecycle.CountGame();  // a rule running under the load must not act on the old game
+  f_.keys.HeldKey = 0;       // nor a walk of it go on (see ResetGame)
 
   // The music: the song the save names, restarted only when it changes.
   const std::string music = MusicFromSave(save.MusicFile);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "TestSupport.h"
+#include "play/Keyboard.h"
 #include "state/ProgramPaths.h"
 #include "state/SavedGameFile.h"
 
@@ -787,6 +788,40 @@ TEST(DeathQuestion, YesLoadsTheLastSaveAndAFileThatCannotLoadStartsOver) {
     EXPECT_EQ(f.State.Life, c.life);
     EXPECT_EQ(f.State.LastSaveFile, path);
     EXPECT_EQ(f.Platform.Pointer, PointerShape::Normal);
+  }
+}
+
+TEST(DeathQuestion, AWalkIntoADeadlyHoleStopsWithTheLoadOrTheRestart) {
+  for (const char* answer : {"yes", "no"}) {
+    SCOPED_TRACE(answer);
+    SaveFixture f;
+    WriteTowerSource(f.Folder / "towers/start.nbt", R"(title "Hole"
+startRoom 1
+room 1
+tags 4
+|##########|
+|#........#|
+|#........#|
+|#........#|
+|#.@.._...#|
+|#........#|
+|#........#|
+|#........#|
+|#........#|
+|##########|
+)");
+    f.Game->RunMenu("mnew");
+    f.SaveAs(f.Save("hole.nb3"));
+    const int32_t startX = f.State.HeroX;
+    // The player walks right into the hole and lets go of the key while the
+    // question has the keyboard: the game never hears the key come up.
+    f.Platform.ClearLog();
+    f.Platform.Answer(answer);
+    f.Game->Form_KeyDown(Vk::Right, 0);
+    f.Platform.RunFor(3000);
+    EXPECT_EQ(f.Platform.Texts("msgbox").size(), 1u);
+    EXPECT_EQ(f.State.HeroX, startX);
+    EXPECT_EQ(f.State.Life, 10);
   }
 }
 
