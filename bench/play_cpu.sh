@@ -24,15 +24,6 @@ env ${NIBBET3_CPU_ENV:-} DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_
   "$game_dir/nibbet3" "$work/enemies.nbt" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
-sleep 3
-g0=$(ticks "$game_pid"); x0=$(ticks "$xvfb_pid"); t0=$(date +%s.%N)
-sleep "$seconds"
-g1=$(ticks "$game_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
-awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
-  wall = t1 - t0
-  game = 100 * g / hz / wall; xs = 100 * x / hz / wall
-  printf "over %.1f s: game %.2f%% of one core, X server %.2f%%\n", wall, game, xs
-  exit (game < 1.0) ? 0 : 1
-}'
+read -r wall game xs <<<"$(cpu_share "$seconds")"
+printf "over %.1f s: game %.2f%% of one core, X server %.2f%%\n" "$wall" "$game" "$xs"
+awk -v game="$game" 'BEGIN { exit (game < 1.0) ? 0 : 1 }'

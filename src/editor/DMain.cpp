@@ -114,7 +114,6 @@ void DMain::BuildControls() {
   scrlToolbar.Max = 0;  // set at start-up, once the strip is drawn
   scrlToolbar.SmallChange = 10;
   scrlToolbar.LargeChange = 100;
-  scrlToolbar.Change = Handler(&DMain::scrlToolbar_Change);
 
   // The top end is room 100, the bottom end room 1.
   Place(vsTower, "vsTower", 435, 0, 17, 323);
@@ -176,12 +175,10 @@ DMain::Rect DMain::PaletteButton(int code) {
 }
 
 int DMain::PaletteCodeAt(int x, int y) {
-  for (int row = 0; row < PaletteRows; ++row)
-    for (int column = 0; column < 2; ++column) {
-      const int code = PaletteTable[row][column];
-      const Rect r = PaletteButton(code);
-      if (r.W > 0 && x >= r.X && x < r.X + r.W && y >= r.Y && y < r.Y + r.H) return code;
-    }
+  for (int code = 0; code < Tile::PictureCount; ++code) {
+    const Rect r = PaletteButton(code);
+    if (r.W > 0 && x >= r.X && x < r.X + r.W && y >= r.Y && y < r.Y + r.H) return code;
+  }
   return NoTile;
 }
 
@@ -318,11 +315,6 @@ void DMain::picBlock_Click(int code) {
 void DMain::vsTower_Change() {
   g.CurRoom = static_cast<uint8_t>(-vsTower.Value);
   Draw_Screen();
-}
-
-void DMain::scrlToolbar_Change() {
-  // The strip's place in its viewport follows the bar's value; the mirror
-  // moves it.
 }
 
 void DMain::Form_KeyDown(int16_t keyCode, int16_t) {

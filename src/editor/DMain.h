@@ -60,7 +60,7 @@ class DMain {
   Label BlockName, labOld, labNew;  // positions inside the tool panel
   Label curcolor;       // hidden; its caption is SelectedTile
   TextBox txtFile;      // inside the tool panel
-  ScrollBar scrlToolbar;  // inside the tool panel
+  ScrollBar scrlToolbar;  // inside the tool panel; the window moves the strip by it
   ScrollBar vsTower;      // its value is always -CurRoom
 
   // ---- editor state --------------------------------------------------------
@@ -88,7 +88,6 @@ class DMain {
   void DrawToolButton(int code);
   void picBlock_Click(int code);
   void vsTower_Change();
-  void scrlToolbar_Change();
   void Form_KeyDown(int16_t keyCode, int16_t shift);
   void timPalette_Timer();
   // The menu item with this control name, or nullptr.
@@ -167,6 +166,8 @@ class DMain {
   // the save did not happen). False on Cancel.
   bool OfferToSave();
   bool SaveTo(const std::string& path);
+  // A file dialog on the towers folder, preset to the tower's file.
+  FileDialogRequest TowerDialog(const std::string& title) const;
 
   // Custom pictures.
   std::shared_ptr<CPictureDC> TilePicture(int code, const std::string& fileName);

@@ -8,10 +8,18 @@ namespace nibbet {
 
 namespace {
 
-const std::string TowerFilter = "Nibbet Saves (*.nbt) | *.nbt";
 const std::string UntitledName = "Untitled.tow";
 
 }  // namespace
+
+FileDialogRequest DMain::TowerDialog(const std::string& title) const {
+  FileDialogRequest request;
+  request.Title = title;
+  request.Filter = "Nibbet Saves (*.nbt) | *.nbt";
+  request.InitialFolder = TowersFolder(ProgramFolder);
+  request.FileName = g.TowerFile;
+  return request;
+}
 
 bool DMain::OfferToSave() {
   // A save that fails or whose dialog is cancelled leaves the tower modified:
@@ -64,12 +72,7 @@ void DMain::mnuNew_Click() {
 void DMain::mnuOpen_Click() {
   Entry entry(*this);
   if (!OfferToSave()) return;
-  FileDialogRequest request;
-  request.Title = "Open Nibbet 3 Tower";
-  request.Filter = TowerFilter;
-  request.InitialFolder = TowersFolder(ProgramFolder);
-  request.FileName = g.TowerFile;
-  std::string path = platform.OpenFileDialog(request);
+  std::string path = platform.OpenFileDialog(TowerDialog("Open Nibbet 3 Tower"));
   if (path.empty()) return;
   BusyPointer busy(platform);
   // A failing step ends the command there; the reader reports its own failures.
@@ -94,12 +97,7 @@ void DMain::mnuSave_Click() {
 
 void DMain::mnuSaveAs_Click() {
   Entry entry(*this);
-  FileDialogRequest request;
-  request.Title = "Save Nibbet 3 Tower As";
-  request.Filter = TowerFilter;
-  request.InitialFolder = TowersFolder(ProgramFolder);
-  request.FileName = g.TowerFile;
-  std::string path = platform.SaveFileDialog(request);
+  std::string path = platform.SaveFileDialog(TowerDialog("Save Nibbet 3 Tower As"));
   if (path.empty()) return;
   if (std::filesystem::path(path).extension().empty()) path += ".nbt";
   ResumeNext([&] { SaveTo(path); });

@@ -36,6 +36,10 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
+SavedGames::SavedGames(frmMain& f) : f_(f) {}
+
+SavedGames::~SavedGames() = default;
+
 std::string SavedGames::SaveFolder() {
   const std::string folder = JoinPath(f_.ProgramFolder, "savegame");
   std::error_code ec;
@@ -98,7 +102,12 @@ bool SavedGames::LoadGame(const std::string& path, OnFailure onFailure) {
   if (path.empty()) return false;
   // The whole file is read and checked before anything changes, so a
   // wrong or damaged file leaves the running game as it was.
-  auto save = std::make_unique<SavedGame>();
+  std::unique_ptr<SavedGame> save = image_ ? std::move(image_) : std::make_unique<SavedGame>();
+  struct GiveBack {
+    std::unique_ptr<SavedGame>& kept;
+    std::unique_ptr<SavedGame>& save;
+    ~GiveBack() { kept = std::move(save); }
+  } giveBack{image_, save};
   SavedGameCheck check;
   std::vector<uint8_t> bytes;
   if (const std::error_code ec = ReadFileBytes(path, bytes, MaxSavedGameFileSize))
@@ -137,6 +146,7 @@ void SavedGames::Resume(const SavedGame& save) {
 
   ApplySavedGame(save, g);
   f_.lifecycle.CountGame();  // a rule running under the load must not act on the old game
+  f_.keys.HeldKey = 0;       // nor a walk of it go on (see ResetGame)
 
   // The music: the song the save names, restarted only when it changes.
   const std::string music = MusicFromSave(save.MusicFile);

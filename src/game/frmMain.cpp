@@ -51,6 +51,8 @@ void frmMain::OpenEditor() {
   ReapEditor();
   if (Editor) return;
   Window.SetVisible(false);
+  // The clock does nothing while the game window is hidden: it need not wake.
+  clock.SetEnabled(false);
   Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); });
   Editor->Window.Zoom = Window.Zoom;
   if (OnEditor) OnEditor(Editor.get());
@@ -63,6 +65,7 @@ void frmMain::EditorClosed() {
   if (!editorReaper_) editorReaper_ = platform.CreateTimer([this] { ReapEditor(); });
   editorReaper_->SetEnabled(true);
   Window.SetVisible(true);
+  clock.SetEnabled(true);
   lifecycle.mnew_Click();
 }
 

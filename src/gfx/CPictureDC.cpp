@@ -64,6 +64,22 @@ Image CPictureDC::ToImage() const {
   return out;
 }
 
+namespace {
+
+// Rows of two different surfaces never overlap, so the pixels can be
+// combined eight at a time (a loop of fixed length the compiler turns into
+// vector instructions), the rest one by one.
+template <class Combine>
+void CombineRow(uint32_t* __restrict d, const uint32_t* __restrict s, int w, Combine combine) {
+  constexpr int Chunk = 8;
+  int col = 0;
+  for (; col + Chunk <= w; col += Chunk)
+    for (int k = 0; k < Chunk; ++k) d[col + k] = combine(d[col + k], s[col + k]);
+  for (; col < w; ++col) d[col] = combine(d[col], s[col]);
+}
+
+}  // namespace
+
 void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, int sx, int sy, RasterOp op) {
   if (!dst.Attached() || w <= 0 || h <= 0) return;
   const bool needsSource = op != RasterOp::Blackness;
@@ -99,13 +115,17 @@ void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, 
         else std::memcpy(d, s, static_cast<std::size_t>(w) * sizeof(uint32_t));
         break;
       case RasterOp::SrcAnd:  // a combination reads each pixel once, so overlap does not matter within a row
-        if (sameRows && x > sx)
+        if (!self)
+          CombineRow(d, s, w, [](uint32_t a, uint32_t b) { return a & b; });
+        else if (sameRows && x > sx)
           for (int col = w - 1; col >= 0; --col) d[col] &= s[col];
         else
           for (int col = 0; col < w; ++col) d[col] &= s[col];
         break;
       case RasterOp::SrcPaint:
-        if (sameRows && x > sx)
+        if (!self)
+          CombineRow(d, s, w, [](uint32_t a, uint32_t b) { return a | b; });
+        else if (sameRows && x > sx)
           for (int col = w - 1; col >= 0; --col) d[col] |= s[col];
         else
           for (int col = 0; col < w; ++col) d[col] |= s[col];

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
@@ -17,6 +16,7 @@
 #include "qt/LabelView.h"
 #include "qt/MenuMirror.h"
 #include "qt/QtText.h"
+#include "qt/WindowPlacement.h"
 
 namespace nibbet {
 
@@ -147,7 +147,10 @@ void EditorWindow::Sync() {
   const int width = DMain::ClientWidth * zoom;
   setFixedSize(width, menuBar()->heightForWidth(width) + DMain::ClientHeight * zoom);
   if (model.Visible && !isVisible()) {
-    if (!placed_) CentreOnScreen();
+    if (!placed_) {
+      placed_ = true;
+      CentreOnScreen(*this);
+    }
     show();
     if (!watching_ && windowHandle()) {
       windowHandle()->installEventFilter(this);
@@ -156,15 +159,6 @@ void EditorWindow::Sync() {
   } else if (!model.Visible && isVisible()) {
     hide();
   }
-}
-
-void EditorWindow::CentreOnScreen() {
-  placed_ = true;
-  const QScreen* s = screen();
-  if (!s) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(s->availableGeometry().center());
-  move(frame.topLeft());
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

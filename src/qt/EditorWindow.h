@@ -78,7 +78,6 @@ class EditorWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CentreOnScreen();
   void SessionEnds(QSessionManager& manager);
 
   DMain& editor_;

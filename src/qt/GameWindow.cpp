@@ -16,6 +16,7 @@
 #include "qt/MenuMirror.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtText.h"
+#include "qt/WindowPlacement.h"
 
 namespace nibbet {
 
@@ -66,22 +67,16 @@ void GameWindow::Sync() {
   const bool zoomChanged = zoom_ != 0 && zoom != zoom_;
   zoom_ = zoom;
   if (model.Visible && !isVisible()) {
-    if (!placed_) CentreOnScreen();
+    if (!placed_) {
+      placed_ = true;
+      CentreOnScreen(*this);
+    }
     show();
   } else if (!model.Visible && isVisible()) {
     hide();
   } else if (zoomChanged && isVisible()) {
-    CentreOnScreen();
+    CentreOnScreen(*this);
   }
-}
-
-void GameWindow::CentreOnScreen() {
-  placed_ = true;
-  const QScreen* s = screen();
-  if (!s) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(s->availableGeometry().center());
-  move(frame.topLeft());
 }
 
 QPoint GameWindow::GameToGlobal(int x, int y) const { return client_->mapToGlobal(QPoint(x * zoom_, y * zoom_)); }

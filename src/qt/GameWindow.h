@@ -49,7 +49,6 @@ class GameWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CentreOnScreen();
   void ForwardKey(const QKeyEvent& event);
 
   frmMain& game_;

@@ -359,6 +359,10 @@ TEST(EditorLeave, TheEditorGoesOnceTheClosingCommandHasReturned) {
   f.Platform.RunFor(10);
   EXPECT_EQ(f.Game->Editor, nullptr);
   EXPECT_EQ(shown, (std::vector<DMain*>{editor, nullptr}));
+  // The game's clock runs again: the loading message times out.
+  EXPECT_EQ(f.Game->panel.MessageShown(), "Edit Me Loaded.");
+  f.Platform.RunFor(3000);
+  EXPECT_EQ(f.Game->panel.MessageShown(), "");
   // It can be opened again.
   f.Game->OpenEditor();
   EXPECT_TRUE(f.Game->EditorOpen());
