@@ -80,13 +80,16 @@ bool MechaBoss::LandingPoint(int32_t& tx, int32_t& ty) {
   return true;
 }
 
+// Its height is its flight step; a boss without one (only a damaged saved
+// game has that) would hang in the air for ever.
+int32_t MechaBoss::FlightStep() const { return std::max<int32_t>(g_.Mecha.H, 1); }
+
 bool MechaBoss::FlyOff(uint64_t game) {
   Actor& m = g_.Mecha;
-  const int32_t step = std::max<int32_t>(m.H, 1);
   m.Frame = Flying;
   while (m.Y >= -m.H) {
     renderer_.EraseMecha();
-    m.Y -= step;
+    m.Y -= FlightStep();
     renderer_.DrawRoom();
     panel_.Wait(FlightPause);
     if (lifecycle_.GameCount() != game) return false;
@@ -105,13 +108,12 @@ bool MechaBoss::BossStep() {
       m.Cooldown = 1;  // nowhere to land: try again on the next tick
       return false;
     }
-    const int32_t step = std::max<int32_t>(m.H, 1);
     m.Frame = Flying;
     renderer_.EraseMecha();
     m.X = tx;
     while (m.Y < ty) {
       renderer_.EraseMecha();
-      m.Y = std::min(m.Y + step, ty);
+      m.Y = std::min(m.Y + FlightStep(), ty);
       renderer_.DrawRoom();
       panel_.Wait(FlightPause);
       if (lifecycle_.GameCount() != game) return true;
@@ -149,15 +151,20 @@ bool MechaBoss::BossStep() {
   return false;
 }
 
+// The boss's own room is the hero's when its step begins; the hero may have
+// walked out during the flights' pauses, so its room is named, not the current one.
+bool MechaBoss::InView() const { return g_.Mecha.Room == g_.CurRoom; }
+
 void MechaBoss::StatuesToElevators() {
+  const uint8_t room = g_.Mecha.Room;
   for (int y = 1; y <= RoomSide; ++y)
     for (int x = 1; x <= RoomSide; ++x) {
-      uint8_t& cell = g_.RoomMap(x, y, g_.CurRoom);
+      uint8_t& cell = g_.RoomMap(x, y, room);
       if (cell != Tile::NibbetStatue) continue;
       cell = Tile::UpElevator;
-      renderer_.DrawTile(x * 32 - 32, y * 32 - 32, cell);
+      if (InView()) renderer_.DrawTile(x * 32 - 32, y * 32 - 32, cell);
     }
-  renderer_.RefreshRoom();
+  if (InView()) renderer_.RefreshRoom();
 }
 
 void MechaBoss::ThrowBomb() {
@@ -167,22 +174,24 @@ void MechaBoss::ThrowBomb() {
   while (slot <= 100 && g_.BombList[slot].Active) ++slot;
   if (slot > 100) return;
   const int c = g_.Rnd.Below(9) + 1, w = g_.Rnd.Below(9) + 1;
-  const uint8_t t = g_.RoomMap(c, w, g_.CurRoom);
+  const uint8_t t = g_.RoomMap(c, w, m.Room);
   if (!Throwable(t)) return;
   PlacedBomb& b = g_.BombList[slot];
   b.X = static_cast<uint8_t>(c);
   b.Y = static_cast<uint8_t>(w);
-  b.Room = g_.CurRoom;
+  b.Room = m.Room;
   b.Active = VbTrue;
   b.Fuse = static_cast<uint8_t>(g_.Rnd.Below(6));
   b.Tick = 0;
   b.TileUnder = t;
   // The target flashes: three circles at once, then shrinking ones.
   const int x = c * 32 - 16, y = w * 32 - 16;
-  for (int16_t radius : {5, 10, 15}) renderer_.DrawCircle(x, y, radius, FlashColour);
-  for (int16_t radius : {10, 5, 0}) {
-    renderer_.DrawRoom();
-    renderer_.DrawCircle(x, y, radius, FlashColour);
+  if (InView()) {
+    for (int16_t radius : {5, 10, 15}) renderer_.DrawCircle(x, y, radius, FlashColour);
+    for (int16_t radius : {10, 5, 0}) {
+      renderer_.DrawRoom();
+      renderer_.DrawCircle(x, y, radius, FlashColour);
+    }
   }
   m.Frame = Standing;
 }

@@ -39,12 +39,14 @@ class MechaBoss {
   bool CanLand(int32_t tx, int32_t ty) const;
   // The boss's cell is a hole (a cell outside the room is none).
   bool OverHole() const;
-  // Up and out of the room, 64 pixels a step; false when another game began
-  // during a pause.
+  // Up and out of the room, a flight step at a time; false when another game
+  // began during a pause.
   bool FlyOff(uint64_t game);
+  int32_t FlightStep() const;
   void ThrowBomb();
-  // The statues of the room become up elevators: the way on.
+  // The statues of its room become up elevators: the way on.
   void StatuesToElevators();
+  bool InView() const;
   // Life or power counted up to its maximum, a sound per value.
   void CountUp(int16_t& value, int16_t maximum, int sound);
 

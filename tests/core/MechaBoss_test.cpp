@@ -157,6 +157,22 @@ TEST(Boss, OverAHoleItFliesAwayForGoodWithATaunt) {
   }
 }
 
+TEST(Boss, AHeroWhoLeavesDuringItsFlightLeavesItsStatuesToItsRoom) {
+  std::vector<std::string> room = PlainRoom;
+  room[1][1] = '&';
+  BossFixture f(room);
+  f.Game->clock.SetEnabled(false);
+  f.State.RoomMap(3, 3, 2) = Tile::NibbetStatue;
+  f.Standing(128, 127);
+  f.State.RoomMap(5, 6, 1) = Tile::VisibleHole;
+  f.Platform.At(f.Platform.Now() + 1, [&] { f.Game->nav.GoToRoom(2); });  // in the flight's first pause
+  f.Boss().BossStep();
+  EXPECT_EQ(f.State.CurRoom, 2);
+  EXPECT_EQ(f.Mecha().Alive, 0);
+  EXPECT_EQ(f.Tile(2, 2, 1), Tile::UpElevator);
+  EXPECT_EQ(f.Tile(3, 3, 2), Tile::NibbetStatue);
+}
+
 TEST(Boss, ACellOutsideTheRoomIsNoHole) {
   // Pushed to column 0, or to row 11: the boss goes on (here it flies off
   // as it had prepared to).
