@@ -19,6 +19,22 @@ struct BadField {
   std::string What;
 };
 
+// Names a field for a failure; put into words only when one happens.
+struct FieldName {
+  const char* What;  // "the start room", "the music", "tile", "the picture name of tile"
+  int Room = 0;      // of a room's field
+  int X = 0, Y = 0;  // of a tile
+  int Code = -1;     // of a picture name
+
+  std::string Text() const {
+    std::string text = What;
+    if (X) text += " (" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+    if (Code >= 0) text += " " + std::to_string(Code);
+    if (Room) text += " of room " + std::to_string(Room);
+    return text;
+  }
+};
+
 // The fields of a text written by a "write" statement, one after another.
 class FieldReader {
  public:
@@ -31,7 +47,7 @@ class FieldReader {
   };
 
   // The next field; false when the text has no more.
-  bool Next(Field& out, const std::string& name) {
+  bool Next(Field& out, const FieldName& name) {
     for (;;) {
       SkipBlanks();
       if (pos_ == text_.size()) {
@@ -54,7 +70,7 @@ class FieldReader {
     out.Line = line_;
     if (text_[pos_] == '"') {
       const std::size_t close = text_.find('"', pos_ + 1);
-      if (close == std::string_view::npos) throw BadField{out.Line, "the quote of " + name + " is never closed"};
+      if (close == std::string_view::npos) throw BadField{out.Line, "the quote of " + name.Text() + " is never closed"};
       out.Text = text_.substr(pos_ + 1, close - pos_ - 1);
       out.Quoted = true;
       for (char c : out.Text) line_ += c == '\n' ? 1 : 0;
@@ -102,61 +118,64 @@ class TowerFields {
   explicit TowerFields(std::span<const uint8_t> bytes)
       : in_(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
 
-  std::string Text(const std::string& name) {
+  std::string Text(const FieldName& name) {
     const FieldReader::Field f = Take(name);
     return Cp1252ToUtf8(f.Text);
   }
 
   // A whole number that must lie within min..max.
-  long Number(const std::string& name, long min, long max) {
+  long Number(const FieldName& name, long min, long max) {
     const FieldReader::Field f = Take(name);
     std::string_view digits = f.Text;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
       negative = digits.front() == '-';
       digits.remove_prefix(1);
-      if (digits.empty()) throw BadField{f.Line, name + " is \"" + std::string(f.Text) + "\", not a number"};
+      if (digits.empty()) throw NotANumber(f, name);
     }
     long value = 0;
     bool tooBig = false;
     for (char c : digits) {
-      if (c < '0' || c > '9') throw BadField{f.Line, name + " is \"" + std::string(f.Text) + "\", not a number"};
+      if (c < '0' || c > '9') throw NotANumber(f, name);
       if (value > 1000000) tooBig = true;  // far outside every field's range; stop counting
       else value = value * 10 + (c - '0');
     }
     if (negative) value = -value;
     if (tooBig || value < min || value > max)
-      throw BadField{f.Line, name + " is " + std::string(f.Text) + ", outside " + std::to_string(min) + " to " +
+      throw BadField{f.Line, name.Text() + " is " + std::string(f.Text) + ", outside " + std::to_string(min) + " to " +
                                  std::to_string(max)};
     return value;
   }
 
-  uint8_t Byte(const std::string& name) { return static_cast<uint8_t>(Number(name, 0, 255)); }
-  int16_t Short(const std::string& name) { return static_cast<int16_t>(Number(name, -32768, 32767)); }
+  uint8_t Byte(const FieldName& name) { return static_cast<uint8_t>(Number(name, 0, 255)); }
+  int16_t Short(const FieldName& name) { return static_cast<int16_t>(Number(name, -32768, 32767)); }
 
   // The hundred tile codes of a room, rows from the top and cells from the
   // left; switching walls and floors go into SwitchMap too.
   void Tiles(LegacyTower& tower, int r) {
-    const std::string room = " of room " + std::to_string(r);
     for (int y = 1; y <= RoomSide; ++y)
       for (int x = 1; x <= RoomSide; ++x) {
-        const uint8_t code = Byte("tile (" + std::to_string(x) + ", " + std::to_string(y) + ")" + room);
+        const uint8_t code = Byte({"tile", r, x, y});
         tower.Map(x, y, r) = code;
         if (code == Tile::SwitchingWall || code == Tile::SwitchingFloor) tower.SwitchMap(x, y, r) = code;
       }
   }
 
  private:
-  FieldReader::Field Take(const std::string& name) {
+  FieldReader::Field Take(const FieldName& name) {
     FieldReader::Field f;
-    if (!in_.Next(f, name)) throw BadField{in_.Line(), "the file ends before " + name};
+    if (!in_.Next(f, name)) throw BadField{in_.Line(), "the file ends before " + name.Text()};
     return f;
+  }
+  static BadField NotANumber(const FieldReader::Field& f, const FieldName& name) {
+    return {f.Line, name.Text() + " is \"" + std::string(f.Text) + "\", not a number"};
   }
 
   FieldReader in_;
 };
 
-std::string RoomField(const char* what, int r) { return std::string(what) + " of room " + std::to_string(r); }
+FieldName RoomField(const char* what, int r) { return {what, r}; }
+FieldName Picture(int code) { return {"the picture name of tile", 0, 0, 0, code}; }
 
 // Reads into a copy, so that a file that fails part of the way changes nothing.
 template <class Read>
@@ -179,12 +198,11 @@ bool ImportAsciiTower(std::span<const uint8_t> bytes, LegacyTower& tower, Legacy
     TowerFields in(bytes);
     TowerInfo& info = t.Info;
     info.FileVersion = 3;
-    info.StartRoom = in.Short("the start room");
-    info.TowerTitle = in.Text("the title");
-    info.LinkTop = in.Text("the top link");
-    info.LinkBottom = in.Text("the bottom link");
-    for (int code = 0; code < Tile::PictureCount; ++code)
-      info.NewGraphics[code] = in.Text("the picture name of tile " + std::to_string(code));
+    info.StartRoom = in.Short({"the start room"});
+    info.TowerTitle = in.Text({"the title"});
+    info.LinkTop = in.Text({"the top link"});
+    info.LinkBottom = in.Text({"the bottom link"});
+    for (int code = 0; code < Tile::PictureCount; ++code) info.NewGraphics[code] = in.Text(Picture(code));
     for (int r = 1; r <= RoomCount; ++r) {
       RoomInfo& room = info.Rooms[r];
       room.Music = in.Text(RoomField("the music", r));
@@ -208,11 +226,10 @@ bool ImportNb2Tower(std::span<const uint8_t> bytes, LegacyTower& tower, LegacyIm
       info.Rooms[r].Music = in.Text(RoomField("the music", r));
       in.Tiles(t, r);
     }
-    info.StartRoom = in.Short("the start room");
+    info.StartRoom = in.Short({"the start room"});
     constexpr int Nb2Pictures = 23;
-    for (int code = 0; code < Nb2Pictures; ++code)
-      info.NewGraphics[code] = in.Text("the picture name of tile " + std::to_string(code));
-    info.TowerTitle = in.Text("the title");
+    for (int code = 0; code < Nb2Pictures; ++code) info.NewGraphics[code] = in.Text(Picture(code));
+    info.TowerTitle = in.Text({"the title"});
     // The older game had no links, room texts, tags or exits.
     info.LinkTop.clear();
     info.LinkBottom.clear();
