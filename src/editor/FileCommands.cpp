@@ -19,14 +19,6 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   request.Filter = "Nibbet Saves (*.nbt) | *.nbt";
   request.InitialFolder = TowersFolder(ProgramFolder);
   request.FileName = g.TowerFile;
-  if (!importedFrom_.empty()) {
-    // An imported tower is offered a tower file of its own name in the
-    // towers folder, never the file it came from.
-    const std::string stem = std::filesystem::path(importedFrom_).stem().string();
-    request.FileName = stem + ".nbt";
-    if (SamePath(JoinPath(request.InitialFolder, request.FileName), importedFrom_))
-      request.FileName = stem + "-imported.nbt";
-  }
   return request;
 }
 
@@ -140,7 +132,16 @@ void DMain::mnuSave_Click() {
 
 void DMain::mnuSaveAs_Click() {
   Entry entry(*this);
-  std::string path = platform.SaveFileDialog(TowerDialog("Save Nibbet 3 Tower As"));
+  FileDialogRequest request = TowerDialog("Save Nibbet 3 Tower As");
+  if (!importedFrom_.empty()) {
+    // An imported tower is offered a tower file of its own name in the
+    // towers folder, never the file it came from.
+    const std::string stem = std::filesystem::path(importedFrom_).stem().string();
+    request.FileName = stem + ".nbt";
+    if (SamePath(JoinPath(request.InitialFolder, request.FileName), importedFrom_))
+      request.FileName = stem + "-imported.nbt";
+  }
+  std::string path = platform.SaveFileDialog(request);
   if (path.empty()) return;
   if (std::filesystem::path(path).extension().empty()) path += ".nbt";
   if (!importedFrom_.empty() && SamePath(path, importedFrom_)) {

@@ -13,12 +13,14 @@ struct TagBox {
 
 // By bit, from bit value 1 up: two columns of four.
 constexpr TagBox TagBoxes[frmRoomTags::TagCount] = {
-    {"Little Light", 4, 4, 77},           {"No Light", 4, 24, 77},
+    {"Little Light", 4, 4, 77},               {"No Light", 4, 24, 77},
     {"If Nibbet Falls, He Dies", 4, 44, 117}, {"Floors Fall In Spiral", 4, 64, 117},
-    {"Mecha Nibbet", 128, 4, 97},         {"Options Room", 128, 24, 97},
-    {"No ESP", 128, 44, 97},              {"Last Mecha Nibbet", 128, 64, 97},
+    {"Mecha Nibbet", 128, 4, 100},            {"Options Room", 128, 24, 100},
+    {"No ESP", 128, 44, 100},                 {"Last Mecha Nibbet", 128, 64, 100},
 };
 constexpr int BoxHeight = 17;
+// The longest captions just fit their boxes in the game's sans-serif at this size.
+constexpr double BoxFontSize = 7;
 
 }  // namespace
 
@@ -36,6 +38,7 @@ frmRoomTags::frmRoomTags(GameState& g, std::function<void()> tagsEdited)
     box.Top = TagBoxes[i].Top;
     box.Width = TagBoxes[i].Width;
     box.Height = BoxHeight;
+    box.FontSize = BoxFontSize;
     box.Click = [this, bit] { chkTag_Click(bit); };
   }
   btnClose.Name = "btnClose";

@@ -159,6 +159,8 @@ struct CheckBox : Control {
   std::string Name;
   std::string Caption;  // with & mnemonics
   int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::string FontName = "Arial";
+  double FontSize = 8;  // points
   bool Value = false;
   std::function<void()> Click;
 
@@ -182,6 +184,8 @@ struct CommandButton : Control {
   std::string Name;
   std::string Caption;  // with & mnemonics
   int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::string FontName = "Arial";
+  double FontSize = 8;  // points
   std::function<void()> Click;
 };
 

@@ -94,7 +94,7 @@ void CheckBoxView::SetZoom(int zoom) {
 void CheckBoxView::Sync() {
   setText(ToQt(model_.Caption));
   setChecked(model_.Value);
-  setFont(GameFont("Arial", 8, false, zoom_));
+  setFont(GameFont(model_.FontName, model_.FontSize, false, zoom_));
   setGeometry(model_.Left * zoom_, model_.Top * zoom_, model_.Width * zoom_, model_.Height * zoom_);
 }
 
@@ -122,7 +122,7 @@ void CommandButtonView::SetZoom(int zoom) {
 
 void CommandButtonView::Sync() {
   setText(ToQt(model_.Caption));
-  setFont(GameFont("Arial", 8, false, zoom_));
+  setFont(GameFont(model_.FontName, model_.FontSize, false, zoom_));
   setGeometry(model_.Left * zoom_, model_.Top * zoom_, model_.Width * zoom_, model_.Height * zoom_);
 }
 

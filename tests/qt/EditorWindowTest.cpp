@@ -250,6 +250,7 @@ TEST_F(EditorWindowTest, TheRoomTagsDialogShowsItsBoxesAtTheirPlacesWithoutBlock
       ASSERT_NE(box, nullptr) << model.Name;
       EXPECT_EQ(box->text().toStdString(), model.Caption);
       EXPECT_EQ(box->geometry(), QRect(model.Left * z, model.Top * z, model.Width * z, model.Height * z));
+      EXPECT_LE(box->sizeHint().width(), box->width()) << "the caption is cut";
     }
     auto* close = dialog.findChild<QPushButton*>(QStringLiteral("btnClose"));
     ASSERT_NE(close, nullptr);
