@@ -1,5 +1,6 @@
 // nibbet3 [TOWER]                           plays the game (the start tower without TOWER)
-// nibbet3 --headless --script FILE [TOWER]  runs a script against the game without a window
+// nibbet3 --headless [--splash] --script FILE [TOWER]
+//                                           runs a script against the game without a window
 // nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]
 //                                           writes a picture of the client area after start-up
 // nibbet3 --contact-sheet OUT.png           writes every built-in picture on one sheet
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,12 +21,14 @@
 
 #include "game/HeadlessRunner.h"
 #include "game/frmMain.h"
+#include "game/frmStart.h"
 #include "gfx/Assets.h"
 #include "qt/GameWindow.h"
 #include "qt/Pictures.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtText.h"
 #include "qt/Screenshot.h"
+#include "qt/SplashWindow.h"
 #include "qt/StartupReport.h"
 #include "state/Declarations.h"
 
@@ -32,11 +36,12 @@ namespace {
 
 constexpr const char* Usage =
     "usage: nibbet3 [TOWER]\n"
-    "       nibbet3 --headless --script FILE [TOWER]\n"
+    "       nibbet3 --headless [--splash] --script FILE [TOWER]\n"
     "       nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]\n"
     "       nibbet3 --contact-sheet OUT.png\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
-    "With --headless, runs the script FILE against the game without a window.\n"
+    "With --headless, runs the script FILE against the game without a window;\n"
+    "with --splash the start-up splash plays first.\n"
     "With --screenshot, starts the game without a window, enters room R (1 to 100)\n"
     "if given, and writes the play field and status panel as a PNG at zoom N\n"
     "(1 to 4; the game's own zoom without --zoom). With --editor, the tower editor\n"
@@ -69,6 +74,7 @@ int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& t
   options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
   options.DecodePicture = nibbet::DecodePictureFile;
   options.SaveScreenshot = nibbet::SaveShownWindow;
+  options.SaveSplashshot = nibbet::SaveSplash;
   const int code = nibbet::RunHeadless(options, std::cout, std::cerr);
   std::cout.flush();
   return code;
@@ -82,6 +88,8 @@ int RunHeadless(int argc, char** argv) {
     if (arg == "--script") {
       if (++i == argc) return UsageError("--script needs a file");
       options.ScriptPath = argv[i];
+    } else if (arg == "--splash") {
+      options.Splash = true;
     } else if (arg.rfind("--", 0) == 0) {
       return UsageError("unknown option " + arg);
     } else {
@@ -181,14 +189,16 @@ void ReportEditorStartup(nibbet::GameWindow& window, nibbet::frmMain& game) {
   };
 }
 
-// With NIBBET3_STARTUP_REPORT=1 the game prints when its window is first on
-// screen and, a second later, its resident memory.
-void ReportStartup(nibbet::GameWindow& window) {
-  window.OnFirstShown = [&window] {
-    std::printf("startup: first_window_ms=%.1f (since process start) from_main_ms=%.1f cpu_ms=%.1f\n",
+// With NIBBET3_STARTUP_REPORT=1 the game prints when its first window (the
+// splash) and the game window are first on screen and, a second after the
+// game window, its resident memory.
+void ReportWhenShown(const char* what, std::function<void()>& onFirstShown, bool thenMemory) {
+  onFirstShown = [what, thenMemory] {
+    std::printf("startup: %s_ms=%.1f (since process start) from_main_ms=%.1f cpu_ms=%.1f\n", what,
                 nibbet::MsSinceProcessStart(), nibbet::MsSinceMainStart(), nibbet::CpuMs());
     std::fflush(stdout);
-    QTimer::singleShot(1000, &window, [] {
+    if (!thenMemory) return;
+    QTimer::singleShot(1000, [] {
       std::printf("startup: vmrss_kib=%lld\n", static_cast<long long>(nibbet::ResidentKiB()));
       std::fflush(stdout);
     });
@@ -200,17 +210,26 @@ int RunGame(int argc, char** argv) {
   // cost start-up time and memory for nothing.
   if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
   QApplication app(argc, argv);  // removes Qt's own options from argv
-  std::vector<std::string> words(argv + 1, argv + argc);
+  const std::string commandLine = JoinArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const bool report = qEnvironmentVariable("NIBBET3_STARTUP_REPORT") == QLatin1String("1");
 
   auto state = std::make_unique<nibbet::GameState>();
   nibbet::QtPlatform platform;
-  nibbet::frmMain game(*state, platform);
-  nibbet::GameWindow window(game);
-  if (qEnvironmentVariable("NIBBET3_STARTUP_REPORT") == QLatin1String("1")) ReportStartup(window);
-  if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(window, game);
-
-  game.lifecycle.Form_Load(JoinArguments(words));
-  game.Window.SetVisible(true);
+  nibbet::frmStart splash(platform);
+  nibbet::SplashWindow splashWindow(splash);
+  if (report) ReportWhenShown("first_window", splashWindow.OnFirstShown, false);
+  // The game window is built and loaded once the splash has played.
+  std::unique_ptr<nibbet::frmMain> game;
+  std::unique_ptr<nibbet::GameWindow> window;
+  splash.LoadGameWindow = [&] {
+    game = std::make_unique<nibbet::frmMain>(*state, platform);
+    window = std::make_unique<nibbet::GameWindow>(*game);
+    if (report) ReportWhenShown("game_window", window->OnFirstShown, true);
+    if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(*window, *game);
+    game->lifecycle.Form_Load(commandLine);
+    return &game->Window;
+  };
+  splash.Show();
   return QApplication::exec();
 }
 

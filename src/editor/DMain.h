@@ -155,19 +155,6 @@ class DMain {
     DMain& d_;
   };
 
-  // The busy pointer while it lives; the normal one comes back however the
-  // work ends.
-  class BusyPointer {
-   public:
-    explicit BusyPointer(Platform& p) : p_(p) { p_.SetPointer(PointerShape::Busy); }
-    ~BusyPointer() { p_.SetPointer(PointerShape::Normal); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-   private:
-    Platform& p_;
-  };
-
   void BuildMenu();
   void BuildControls();
   // A command run from a control: counted as an editor handler.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/frmMain.h"
+#include "game/frmStart.h"
 #include "platform/FakePlatform.h"
 #include "state/ResumeNext.h"
 
@@ -89,8 +90,8 @@ std::vector<Command> ParseScript(std::istream& in) {
     }
 
     static const std::vector<std::string> verbs = {
-        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump", "screenshot",
-        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close"};
+        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -131,7 +132,7 @@ std::vector<Command> ParseScript(std::istream& in) {
       const bool box = c.Args.size() == 2 && ParseInt(c.Args[0], bit) && bit > 0 && bit <= TagLastMecha &&
                        (bit & (bit - 1)) == 0 && (c.Args[1] == "on" || c.Args[1] == "off");
       if (!close && !box) throw ScriptError{number, "usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"};
-    } else if (c.Verb == "menu" || c.Verb == "screenshot") {
+    } else if (c.Verb == "menu" || c.Verb == "screenshot" || c.Verb == "splashshot") {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: " + c.Verb + (c.Verb == "menu" ? " NAME" : " FILE")};
     }
     commands.push_back(std::move(c));
@@ -159,16 +160,20 @@ class Runner {
       else break;
     }
     try {
-      game_ = std::make_unique<frmMain>(state_, platform_);
-      game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
-      WatchAbilities();
-      game_->lifecycle.Form_Load(options_.CommandLine);
-      if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
-      if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
-      game_->Window.SetVisible(true);
-      if (options_.Editor) {
-        game_->OpenEditor();
-        if (options_.Room > 0) game_->Editor->vsTower.SetValue(-options_.Room);
+      if (options_.Splash) {
+        splash_ = std::make_unique<frmStart>(platform_);
+        splash_->LoadGameWindow = [this] {
+          StartGame();
+          return &game_->Window;
+        };
+        splash_->Show();
+      } else {
+        StartGame();
+        game_->Window.SetVisible(true);
+        if (options_.Editor) {
+          game_->OpenEditor();
+          if (options_.Room > 0) game_->Editor->vsTower.SetValue(-options_.Room);
+        }
       }
 
       int64_t t = platform_.Now();
@@ -188,6 +193,20 @@ class Runner {
  private:
   static std::string AnswerText(const Command& c) { return c.Rest; }
 
+  // The game window and its start-up.
+  void StartGame() {
+    game_ = std::make_unique<frmMain>(state_, platform_);
+    game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
+    WatchAbilities();
+    game_->lifecycle.Form_Load(options_.CommandLine);
+    if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
+    if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
+  }
+
+  // Input reaches the game only once its window is there and the splash,
+  // which takes no input, has gone.
+  bool TakesInput() const { return game_ && !(splash_ && splash_->Window.Visible); }
+
   // Puts a command on the timeline at time t; returns the time after it.
   int64_t Schedule(const Command& c, int64_t t) {
     if (c.Verb == "ms") return t + IntArg(c, 0);
@@ -199,6 +218,7 @@ class Runner {
     } else if (c.Verb == "menu") {
       // The editor's menus while it is open, else the game's.
       platform_.At(t, [this, c] {
+        if (!TakesInput()) return;
         const bool editing = game_->EditorOpen();
         if (!(editing ? game_->Editor->Item(c.Args[0]) : game_->Item(c.Args[0])))
           throw ScriptError{c.Line, "no menu command named '" + c.Args[0] + "'"};
@@ -208,8 +228,9 @@ class Runner {
     } else if (c.Verb.rfind("ed", 0) == 0) {
       platform_.At(t, [this, c] { EditorCommand(c); });
     } else if (c.Verb == "close") {
-      // The user closes the window shown.
+      // The user closes the window shown; the splash cannot be closed.
       platform_.At(t, [this] {
+        if (!TakesInput()) return;
         if (game_->EditorOpen()) game_->Editor->Form_QueryUnload();
         else game_->lifecycle.Form_Unload();
       });
@@ -218,11 +239,13 @@ class Runner {
       const int16_t shift = c.Args.size() == 3 ? 1 : 0;
       const bool down = c.Args[1] == "down";
       platform_.At(t, [this, code, shift, down] {
+        if (!TakesInput()) return;
         if (down) game_->Form_KeyDown(code, shift);
         else game_->Form_KeyUp(code, shift);
       });
     } else if (c.Verb == "click") {
       platform_.At(t, [this, c] {
+        if (!TakesInput()) return;
         game_->Form_MouseDown(static_cast<int16_t>(IntArg(c, 0)), 0, static_cast<double>(IntArg(c, 1)),
                               static_cast<double>(IntArg(c, 2)));
       });
@@ -230,12 +253,14 @@ class Runner {
       platform_.At(t, [this] { out_ << Dump().dump() << "\n" << std::flush; }, true);
     } else if (c.Verb == "screenshot") {
       platform_.At(t, [this, c] { Screenshot(c); }, true);
+    } else if (c.Verb == "splashshot") {
+      platform_.At(t, [this, c] { Splashshot(c); }, true);
     }
     return t;
   }
 
   void EditorCommand(const Command& c) {
-    if (!game_->EditorOpen()) throw ScriptError{c.Line, "'" + c.Verb + "' needs the tower editor open"};
+    if (!game_ || !game_->EditorOpen()) throw ScriptError{c.Line, "'" + c.Verb + "' needs the tower editor open"};
     DMain& editor = *game_->Editor;
     if (c.Verb == "edmouse") {
       const auto buttons = static_cast<int16_t>(IntArg(c, 1));
@@ -265,13 +290,19 @@ class Runner {
   }
 
   void Screenshot(const Command& c) {
+    if (!game_) throw ScriptError{c.Line, "screenshot: the game window is not there yet"};
     if (!options_.SaveScreenshot || !options_.SaveScreenshot(*game_, c.Args[0]))
       throw ScriptError{c.Line, "could not write the screenshot " + c.Args[0]};
   }
 
+  void Splashshot(const Command& c) {
+    if (!splash_ || !splash_->Window.Visible) throw ScriptError{c.Line, "splashshot: no splash is showing"};
+    if (!options_.SaveSplashshot || !options_.SaveSplashshot(*splash_, c.Args[0]))
+      throw ScriptError{c.Line, "could not write the splash picture " + c.Args[0]};
+  }
+
   Json Dump() {
     GameState& g = state_;
-    frmMain& f = *game_;
     Json j;
     j["CurRoom"] = g.CurRoom;
     j["HeroX"] = g.HeroX;
@@ -293,16 +324,19 @@ class Runner {
     j["pointer"] = platform_.Pointer == PointerShape::Busy ? "busy" : "normal";
     j["TowerTitle"] = g.TowerTitle;
     j["StartRoom"] = g.StartRoom;
-    j["message"] = f.panel.MessageShown();
+    j["message"] = game_ ? game_->panel.MessageShown() : std::string();
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     DumpDialogs(j);
-    j["gameVisible"] = f.Window.Visible;
+    j["gameVisible"] = game_ && game_->Window.Visible;
+    j["splashVisible"] = splash_ && splash_->Window.Visible;
+    j["splashTitleLeft"] = splash_ ? Json(splash_->TitleLeft) : Json();
     j["editor"] = DumpEditor();
     j["sounds"] = sounds_;
     sounds_.clear();
     Json options = Json::object();
-    for (const OptionKey& o : OptionKeys) options[o.Item] = f.Checked(o.Item);
+    if (game_)
+      for (const OptionKey& o : OptionKeys) options[o.Item] = game_->Checked(o.Item);
     j["options"] = options;
     Json room = Json::array();
     Json tags = 0;
@@ -361,6 +395,7 @@ class Runner {
   }
 
   void DumpAbilities(Json& j) {
+    if (!game_) return;  // the splash still shows
     frmMain& f = *game_;
     j["FreezeActive"] = f.abilities.FreezeActive != 0;
     j["FreezeCountdown"] = f.abilities.FreezeCountdown;
@@ -376,7 +411,7 @@ class Runner {
   }
 
   Json DumpEditor() {
-    if (!game_->EditorOpen()) return {{"open", false}};
+    if (!game_ || !game_->EditorOpen()) return {{"open", false}};
     DMain& e = *game_->Editor;
     Json menus = Json::object();
     const std::function<void(const MenuItem&)> walk = [&](const MenuItem& parent) {
@@ -445,6 +480,7 @@ class Runner {
   std::ostream& err_;
   FakePlatform platform_;
   GameState state_;
+  std::unique_ptr<frmStart> splash_;  // kept after it closed: its last title position stays
   std::unique_ptr<frmMain> game_;
   std::vector<int> sounds_;
   std::size_t logSeen_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The headless runner: start-up of the game on the virtual clock (no splash,
-// no window) driven by a script of keys, clock time, dialog answers, menu
-// commands, mouse clicks, state dumps and screenshots.
+// The headless runner: start-up of the game on the virtual clock (no window;
+// the splash only when asked for) driven by a script of keys, clock time,
+// dialog answers, menu commands, mouse clicks, state dumps and screenshots.
 
 #include <functional>
 #include <iosfwd>
@@ -13,6 +13,7 @@
 namespace nibbet {
 
 class frmMain;
+class frmStart;
 
 struct HeadlessOptions {
   std::string ScriptPath;
@@ -22,6 +23,11 @@ struct HeadlessOptions {
   // the window's zoom), supplied by the front end.
   std::function<std::optional<Image>(const std::string&)> DecodePicture;
   std::function<bool(frmMain&, const std::string&)> SaveScreenshot;
+  // The splash's picture as a PNG, supplied by the front end.
+  std::function<bool(frmStart&, const std::string&)> SaveSplashshot;
+  // Start-up with the splash: the script's times count from its first
+  // repaint, and keys, clicks and menu commands do nothing while it shows.
+  bool Splash = false;
   // Set before the script runs: the zoom (0 keeps the game's choice), the
   // tower editor opened after start-up, and a room to show after start-up
   // (in the editor when it is open; 0 stays in the start room).

@@ -75,9 +75,21 @@ void Lifecycle::BuildMenu() {
   click(help.Add("mhow", "&Help File...", "F1"), [this] { mhow_Click(); });
 }
 
+int GameZoom(Platform& platform) {
+  const std::string zoom = platform.GetSetting(SettingsApp, SettingsSection, ZoomKey, std::string());
+  if (zoom.size() == 1 && zoom[0] >= '1' && zoom[0] < '1' + MaxZoom) return zoom[0] - '0';
+  int width = 0, height = 0;
+  platform.AvailableScreenSize(width, height);
+  // Leave room for the menu bar and the window frame, and a margin around.
+  constexpr int Chrome = 40;
+  int best = 1;
+  for (int z = 2; z <= MaxZoom; ++z)
+    if (FieldSize * z <= width * 9 / 10 && StatusPanel::WindowHeight * z + Chrome <= height * 9 / 10) best = z;
+  return best;
+}
+
 void Lifecycle::ReadOptions() {
-  const std::string zoom = f_.platform.GetSetting(SettingsApp, SettingsSection, ZoomKey, std::string());
-  SetZoom(zoom.size() == 1 && zoom[0] >= '1' && zoom[0] < '1' + MaxZoom ? zoom[0] - '0' : DefaultZoom());
+  SetZoom(GameZoom(f_.platform));
   for (const OptionKey& option : OptionKeys) {
     const std::string value =
         Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
@@ -104,17 +116,6 @@ void Lifecycle::SetZoom(int zoom) {
     f_.Window.Zoom = zoom;
     f_.Window.Changed();
   }
-}
-
-int Lifecycle::DefaultZoom() {
-  int width = 0, height = 0;
-  f_.platform.AvailableScreenSize(width, height);
-  // Leave room for the menu bar and the window frame, and a margin around.
-  constexpr int Chrome = 40;
-  int zoom = 1;
-  for (int z = 2; z <= MaxZoom; ++z)
-    if (f_.Window.ClientWidth * z <= width * 9 / 10 && f_.Window.ClientHeight * z + Chrome <= height * 9 / 10) zoom = z;
-  return zoom;
 }
 
 std::string Lifecycle::TowerPathFromCommandLine(const std::string& commandLine) {
@@ -169,6 +170,9 @@ void Lifecycle::ResetAbilitiesAndBombs() {
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
   CountGame();
+  // A walk of the game before stops: its key may have come up while a box
+  // (the death question) had the keyboard, and the game never heard it.
+  f_.keys.HeldKey = 0;
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {

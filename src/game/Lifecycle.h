@@ -8,6 +8,7 @@
 namespace nibbet {
 
 class frmMain;
+class Platform;
 struct MenuItem;
 
 class Lifecycle {
@@ -38,8 +39,6 @@ class Lifecycle {
 
   // The window's zoom, 1 to 4 (a value outside is brought inside).
   void SetZoom(int zoom);
-  // The largest zoom at which the window fits comfortably on the screen.
-  int DefaultZoom();
 
   // The hero as every tower starts him: no switch pressed, no boss, no
   // steps, nothing carried, walking frame 0, 10 of 10 life and power.
@@ -67,6 +66,10 @@ class Lifecycle {
   frmMain& f_;
   uint64_t games_ = 0;
 };
+
+// The game window's zoom: the stored "Zoom", else the largest at which the
+// window fits comfortably on the screen. The splash shows at it too.
+int GameZoom(Platform& platform);
 
 // The four options: settings key and menu item.
 struct OptionKey {

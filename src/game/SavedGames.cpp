@@ -15,19 +15,6 @@ namespace nibbet {
 
 namespace {
 
-// The hourglass while a command works, and the normal pointer again however
-// the command ends.
-class BusyPointer {
- public:
-  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetPointer(PointerShape::Busy); }
-  ~BusyPointer() { platform_.SetPointer(PointerShape::Normal); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Platform& platform_;
-};
-
 // Whether path lies inside folder (both already normalised).
 bool IsInside(const fs::path& path, const fs::path& folder) {
   const fs::path rel = path.lexically_relative(folder);
@@ -35,6 +22,10 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 }
 
 }  // namespace
+
+SavedGames::SavedGames(frmMain& f) : f_(f) {}
+
+SavedGames::~SavedGames() = default;
 
 std::string SavedGames::SaveFolder() {
   const std::string folder = JoinPath(f_.ProgramFolder, "savegame");
@@ -98,7 +89,12 @@ bool SavedGames::LoadGame(const std::string& path, OnFailure onFailure) {
   if (path.empty()) return false;
   // The whole file is read and checked before anything changes, so a
   // wrong or damaged file leaves the running game as it was.
-  auto save = std::make_unique<SavedGame>();
+  std::unique_ptr<SavedGame> save = image_ ? std::move(image_) : std::make_unique<SavedGame>();
+  struct GiveBack {
+    std::unique_ptr<SavedGame>& kept;
+    std::unique_ptr<SavedGame>& save;
+    ~GiveBack() { kept = std::move(save); }
+  } giveBack{image_, save};
   SavedGameCheck check;
   std::vector<uint8_t> bytes;
   if (const std::error_code ec = ReadFileBytes(path, bytes, MaxSavedGameFileSize))
@@ -137,6 +133,7 @@ void SavedGames::Resume(const SavedGame& save) {
 
   ApplySavedGame(save, g);
   f_.lifecycle.CountGame();  // a rule running under the load must not act on the old game
+  f_.keys.HeldKey = 0;       // nor a walk of it go on (see ResetGame)
 
   // The music: the song the save names, restarted only when it changes.
   const std::string music = MusicFromSave(save.MusicFile);

@@ -3,6 +3,7 @@
 // them. A load checks the whole file before it changes anything, and a save
 // replaces the old file only once the new one is safely written.
 
+#include <memory>
 #include <string>
 
 namespace nibbet {
@@ -20,7 +21,8 @@ class SavedGames {
   // the tower restarted (file of another version).
   enum class OnFailure { KeepGame, StartOver };
 
-  explicit SavedGames(frmMain& f) : f_(f) {}
+  explicit SavedGames(frmMain& f);
+  ~SavedGames();
 
   // Writes the running game to path and says "Game Saved.". False when path
   // is empty or the file could not be written; the commands report that.
@@ -49,6 +51,9 @@ class SavedGames {
   void Resume(const SavedGame& save);
 
   frmMain& f_;
+  // The image a load reads into, kept so that the next load reuses its
+  // storage. A load that starts while another one waits takes a new one.
+  std::unique_ptr<SavedGame> image_;
 };
 
 }  // namespace nibbet

@@ -5,8 +5,11 @@
 // in), so a file's field order cannot differ between saving and loading.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,27 +64,38 @@ class ByteReader {
     pos_ += n;
     return part;
   }
-  void operator()(uint8_t& v) { v = static_cast<uint8_t>(Unsigned(1)); }
-  void operator()(int16_t& v) { v = static_cast<int16_t>(Unsigned(2)); }
-  void operator()(int32_t& v) { v = static_cast<int32_t>(Unsigned(4)); }
-  void operator()(std::string& v) { v = Text(Unsigned(2)); }
+  void operator()(uint8_t& v) { v = Number<uint8_t>(); }
+  void operator()(int16_t& v) { v = Number<int16_t>(); }
+  void operator()(int32_t& v) { v = Number<int32_t>(); }
+  void operator()(std::string& v) { Text(Number<uint16_t>(), v); }
   // Fills out with the next bytes; what the image does not hold becomes 0.
   void Raw(std::span<uint8_t> out) {
     auto part = Take(out.size());
     std::fill(std::copy(part.begin(), part.end(), out.begin()), out.end(), 0);
   }
-  // n bytes of Windows-1252 text; empty when the image ends first.
-  std::string Text(std::size_t n) {
+  // n bytes of Windows-1252 text into out (its storage is reused); empty
+  // when the image ends first.
+  void Text(std::size_t n, std::string& out) {
     auto text = Take(n);
-    if (!complete_) return {};
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    if (!complete_) {
+      out.clear();
+      return;
+    }
+    Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out);
   }
-  uint32_t Unsigned(std::size_t size) {
-    auto part = Take(size);
-    if (!complete_) return 0;
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(part[i]) << (8 * i);
-    return v;
+  // A little-endian whole number; 0 past the end. Saved games hold some
+  // 15,000 of them, so this is one bounds check and one copy.
+  template <class T>
+  T Number() {
+    if (sizeof(T) > bytes_.size() - pos_) {
+      Take(sizeof(T));
+      return 0;
+    }
+    std::array<uint8_t, sizeof(T)> raw;
+    std::memcpy(raw.data(), bytes_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    if constexpr (std::endian::native == std::endian::big) std::reverse(raw.begin(), raw.end());
+    return std::bit_cast<T>(raw);
   }
 
  private:

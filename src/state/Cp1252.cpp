@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace nibbet {
 
@@ -88,13 +89,31 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+// The length of the plain ASCII start of the text, looked at eight bytes at
+// a time: a saved game holds some hundreds of texts.
+std::size_t AsciiPrefix(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
   // Most text is plain ASCII, which is the same in both.
-  const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
-  std::string out(bytes.begin(), high);
-  if (high == bytes.end()) return out;
+  const auto high = bytes.begin() + static_cast<std::ptrdiff_t>(AsciiPrefix(bytes));
+  out.assign(bytes.begin(), high);
+  if (high == bytes.end()) return;
   out.reserve(bytes.size() * 2);
   for (auto it = high; it != bytes.end(); ++it) AppendUtf8(out, CodePointOf(static_cast<uint8_t>(*it)));
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  Cp1252ToUtf8(bytes, out);
   return out;
 }
 

@@ -10,6 +10,8 @@
 namespace nibbet {
 
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same into out, reusing its storage.
+void Cp1252ToUtf8(std::string_view bytes, std::string& out);
 // Characters the code page cannot hold become "?".
 std::string Utf8ToCp1252(std::string_view utf8);
 

@@ -1,5 +1,6 @@
 #include "state/SavedGameFile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace nibbet {
@@ -45,8 +46,10 @@ void BombFields(Io& io, Bomb& b) {
   io(b.Room);
 }
 
+// Inlined into the loop over the 1001 saved actors, so that the loop's own
+// reader stays in registers (a sixth of a load's time).
 template <class Io, class A>
-void ActorFields(Io& io, A& a) {
+[[gnu::always_inline]] inline void ActorFields(Io& io, A& a) {
   io(a.X);
   io(a.Y);
   io(a.W);
@@ -73,60 +76,101 @@ void WritePath(ByteWriter& out, const std::string& utf8, const char* what) {
 
 std::string Value(long long v) { return std::to_string(v); }
 
-// Collects the first rule a save breaks.
-class Checker {
+// A field a rule looks at: "CurRoom", or a member of a table entry such as
+// "Actors(5).Kind". The name is only put together for a message.
+struct Field {
+  const char* Member;
+  const char* Table = nullptr;
+  int Index = 0;
+  std::string Name() const {
+    if (!Table) return Member;
+    return std::string(Table) + (Index >= 0 ? "(" + Value(Index) + ")" : "") + "." + Member;
+  }
+};
+
+// The rules, for one of two checkers: Tally only finds out whether a rule is
+// broken, cheaply enough to run over every actor of a full tower; Reasons
+// then names the first broken one.
+class Tally {
+ public:
+  bool Broken() const { return broken_; }
+  bool Failed() const { return false; }  // looks at everything, without stopping
+  void Range(const Field&, long long v, long long lo, long long hi) { broken_ |= v < lo || v > hi; }
+  void Kind(const Field&, uint8_t kind) { broken_ |= kind != KindBowlingBall && kind != KindSlug; }
+
+ private:
+  bool broken_ = false;
+};
+
+class Reasons {
  public:
   bool Failed() const { return !reason_.empty(); }
   const std::string& Reason() const { return reason_; }
-
-  void Fail(std::string reason) {
-    if (!Failed()) reason_ = std::move(reason);
+  void Range(const Field& f, long long v, long long lo, long long hi) {
+    if (v < lo || v > hi) Fail(f, v, Value(lo) + " to " + Value(hi));
   }
-  void Range(const std::string& field, long long v, long long lo, long long hi) {
-    if (v < lo || v > hi) Fail(field + " is " + Value(v) + "; it must be " + Value(lo) + " to " + Value(hi) + ".");
-  }
-  // A position and size that the drawing and the cell functions can add
-  // up without overflowing.
-  void Box(const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h) {
-    Range(name + "X", x, -32768, 32767);
-    Range(name + "Y", y, -32768, 32767);
-    Range(name + "W", w, 0, 64);
-    Range(name + "H", h, 0, 64);
+  void Kind(const Field& f, uint8_t kind) {
+    if (kind != KindBowlingBall && kind != KindSlug) Fail(f, kind, "1 or 2");
   }
 
  private:
+  void Fail(const Field& f, long long v, const std::string& allowed) {
+    if (!Failed()) reason_ = f.Name() + " is " + Value(v) + "; it must be " + allowed + ".";
+  }
+
   std::string reason_;
 };
+
+// A position and size that the drawing and the cell functions can add up
+// without overflowing.
+template <class Checker>
+void Box(Checker& c, const char* table, int index, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const auto field = [&](const char* member, const char* alone) {
+    return table ? Field{member, table, index} : Field{alone};
+  };
+  c.Range(field("X", "HeroX"), x, -32768, 32767);
+  c.Range(field("Y", "HeroY"), y, -32768, 32767);
+  c.Range(field("W", "HeroW"), w, 0, 64);
+  c.Range(field("H", "HeroH"), h, 0, 64);
+}
 
 // The values the game indexes its tables with or adds up; what the rules
 // tolerate (tile codes above 36, exits 108-255, any StartRoom, unknown frames
 // and slug directions) stays allowed.
-std::string CheckValues(const SavedGame& s) {
-  Checker c;
-  c.Range("CurRoom", s.CurRoom, 1, RoomCount);
-  c.Range("SwitchState", s.SwitchState, 0, 1);
-  c.Range("ActorCount", s.ActorCount, 0, 1000);
-  c.Box("Hero", s.Hero.HeroX, s.Hero.HeroY, s.Hero.HeroW, s.Hero.HeroH);
-  for (int i = 1; i <= s.ActorCount && i <= 1000 && !c.Failed(); ++i) {
-    const Actor& a = s.Actors[i];
-    const std::string name = "Actors(" + Value(i) + ").";
-    if (a.Kind != KindBowlingBall && a.Kind != KindSlug) c.Fail(name + "Kind is " + Value(a.Kind) + "; it must be 1 or 2.");
-    c.Range(name + "Room", a.Room, 1, RoomCount);
-    c.Box(name, a.X, a.Y, a.W, a.H);
+template <class Checker>
+void CheckValues(Checker& c, const SavedGame& s) {
+  c.Range({"CurRoom"}, s.CurRoom, 1, RoomCount);
+  c.Range({"SwitchState"}, s.SwitchState, 0, 1);
+  c.Range({"ActorCount"}, s.ActorCount, 0, 1000);
+  Box(c, nullptr, 0, s.Hero.HeroX, s.Hero.HeroY, s.Hero.HeroW, s.Hero.HeroH);
+  const int used = std::clamp<int>(s.ActorCount, 0, 1000);
+  for (int i = 1; i <= used && !c.Failed(); ++i) {
+    const Actor& a = s.Actors.Items[static_cast<std::size_t>(i)];  // entry i: the table starts at 0
+    c.Kind({"Kind", "Actors", i}, a.Kind);
+    c.Range({"Room", "Actors", i}, a.Room, 1, RoomCount);
+    Box(c, "Actors", i, a.X, a.Y, a.W, a.H);
   }
   for (int k = 0; k <= 100 && !c.Failed(); ++k) {
     const PlacedBomb& b = s.BombList[k];
     if (!b.Active) continue;
-    const std::string name = "BombList(" + Value(k) + ").";
-    c.Range(name + "X", b.X, 1, RoomSide);
-    c.Range(name + "Y", b.Y, 1, RoomSide);
-    c.Range(name + "Room", b.Room, 1, RoomCount);
+    c.Range({"X", "BombList", k}, b.X, 1, RoomSide);
+    c.Range({"Y", "BombList", k}, b.Y, 1, RoomSide);
+    c.Range({"Room", "BombList", k}, b.Room, 1, RoomCount);
   }
   if (s.Mecha.Alive) {
-    c.Range("Mecha.Room", s.Mecha.Room, 1, RoomCount);
-    c.Box("Mecha.", s.Mecha.X, s.Mecha.Y, s.Mecha.W, s.Mecha.H);
+    c.Range({"Room", "Mecha", -1}, s.Mecha.Room, 1, RoomCount);
+    Box(c, "Mecha", -1, s.Mecha.X, s.Mecha.Y, s.Mecha.W, s.Mecha.H);
   }
-  return c.Reason();
+}
+
+// Why the save cannot be used, or "".
+std::string BrokenRule(const SavedGame& s) {
+  Tally tally;
+  CheckValues(tally, s);
+  if (!tally.Broken()) return {};
+  Reasons reasons;
+  CheckValues(reasons, s);
+  return reasons.Reason();
 }
 
 }  // namespace
@@ -179,11 +223,15 @@ SavedGameCheck ParseSavedGame(std::span<const uint8_t> bytes, SavedGame& s) {
   block("the room map");
   in.Raw(s.SwitchMap.Bytes);
   block("the switch map");
-  for (PlacedBomb& b : s.BombList) BombFields(in, b);
+  // The fixed-size tables through readers of their own, which the compiler
+  // can keep in registers while the fields go into the tables.
+  ByteReader bombs(in.Take(s.BombList.Count * SavedBombSize));
+  for (PlacedBomb& b : s.BombList) BombFields(bombs, b);
   block("the bombs");
   in(s.ActorCount);
   block("the actor count");
-  for (Actor& a : s.Actors) ActorFields(in, a);
+  ByteReader actors(in.Take(s.Actors.Count * SavedActorSize));
+  for (Actor& a : s.Actors) ActorFields(actors, a);
   block("the actors");
   ActorFields(in, s.Mecha);
   block("the boss");
@@ -202,10 +250,10 @@ SavedGameCheck ParseSavedGame(std::span<const uint8_t> bytes, SavedGame& s) {
       return damaged(std::string("The ") + p.name + "'s type tag is " + Value(tag) + "; it must be 8.");
     if (length < 0)
       return damaged(std::string("The ") + p.name + "'s length is " + Value(length) + "; it must be 0 to 32767.");
-    p.value = in.Text(static_cast<std::size_t>(length));
+    in.Text(static_cast<std::size_t>(length), p.value);
     if (!in.Complete()) return damaged(std::string("The file ends early, in the ") + p.name + ".");
   }
-  if (std::string reason = CheckValues(s); !reason.empty()) return damaged(std::move(reason));
+  if (std::string reason = BrokenRule(s); !reason.empty()) return damaged(std::move(reason));
   return {};
 }
 

@@ -26,6 +26,18 @@ assert len(first["room"]) == 100
 assert first["options"]["msound"] is True and second["options"]["msound"] is False
 PY
 
+# With the splash: its picture while it plays, then the game.
+printf 'ms 600\nsplashshot %s\nms 600\ndump\n' "$work/splash.png" >"$work/splash.txt"
+"$game/nibbet3" --headless --splash --script "$work/splash.txt" >"$work/splash-out.txt"
+python3 - "$work/splash.png" "$work/splash-out.txt" <<'PY'
+import json, struct, sys
+png = open(sys.argv[1], "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+assert struct.unpack(">II", png[16:24]) == (272, 101), struct.unpack(">II", png[16:24])
+dump = json.loads(open(sys.argv[2]).readline())
+assert dump["gameVisible"] and not dump["splashVisible"] and dump["splashTitleLeft"] == 0, dump
+PY
+
 printf 'dump\nwalk left\n' >"$work/bad.txt"
 if "$game/nibbet3" --headless --script "$work/bad.txt" >/dev/null 2>"$work/err.txt"; then
   echo "a bad script must fail"; exit 1

@@ -29,6 +29,21 @@ TEST(Cp1252, BytesAndTheirCharacters) {
   }
 }
 
+TEST(Cp1252, LongerTextsConvertWhereverTheirFirstHighByteIs) {
+  // Plain ASCII is passed over eight bytes at a time.
+  for (std::size_t at : {0u, 3u, 7u, 8u, 9u, 16u, 23u}) {
+    std::string bytes(24, 'x');
+    bytes[at] = static_cast<char>(0xE9);
+    std::string expected(24, 'x');
+    expected.replace(at, 1, "\u00e9");
+    EXPECT_EQ(Cp1252ToUtf8(bytes), expected) << at;
+    std::string reused = "an older, longer text that the conversion replaces";
+    Cp1252ToUtf8(bytes, reused);
+    EXPECT_EQ(reused, expected) << at;
+  }
+  EXPECT_EQ(Cp1252ToUtf8(std::string(17, 'a')), std::string(17, 'a'));
+}
+
 TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   struct Case {
     const char* utf8;

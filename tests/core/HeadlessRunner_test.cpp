@@ -99,6 +99,72 @@ TEST(HeadlessRunner, FileDialogsAreListedWithTheirRequest) {
   EXPECT_EQ(r.Dumps[0]["dialogs"][0]["answer"], "");
 }
 
+TEST(HeadlessRunner, SavedGamesShowTheirDialogsTheLastSaveAndThePointer) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const std::string save = folder / "savegame/slot";
+  const RunResult r = RunScript(folder, "dump\nanswer " + save + "\nmenu mSaveAs\ndump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);
+  EXPECT_EQ(r.Dumps[0]["LastSaveFile"], "");
+  EXPECT_EQ(r.Dumps[1]["LastSaveFile"], save + ".nb3");
+  EXPECT_EQ(r.Dumps[1]["pointer"], "normal");
+  EXPECT_EQ(r.Dumps[1]["message"], "Game Saved.");
+  ASSERT_EQ(r.Dumps[1]["fileDialogs"].size(), 1u);
+  EXPECT_EQ(r.Dumps[1]["fileDialogs"][0],
+            (nlohmann::json{{"kind", "save"},
+                            {"title", "Save A Nibbet 3 Game As"},
+                            {"filter", "Nibbet 3 Saved Games (*.nb3) | *.nb3"},
+                            {"folder", folder / "savegame"},
+                            {"name", ""},
+                            {"confirmOverwrite", true},
+                            {"defaultSuffix", "nb3"}}));
+}
+
+HeadlessOptions Splash() {
+  HeadlessOptions options;
+  options.Splash = true;
+  return options;
+}
+
+TEST(HeadlessRunner, WithTheSplashTheScriptStartsAtItsFirstRepaintAndInputWaitsForTheGame) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const RunResult r = RunScript(folder,
+                                "dump\n"
+                                "menu msound\n"
+                                "key 39 down\nms 20\nkey 39 up\n"
+                                "ms 880\ndump\n"     // 900: the title slides in
+                                "ms 200\ndump\n"     // 1100: the game is up
+                                "menu msound\ndump\n",
+                                "", Splash());
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 4u);
+  const auto& first = r.Dumps[0];
+  EXPECT_TRUE(first["splashVisible"].get<bool>());
+  EXPECT_EQ(first["splashTitleLeft"], 280);
+  EXPECT_FALSE(first["gameVisible"].get<bool>());
+  EXPECT_EQ(first["CurRoom"], 0);  // no tower before the game window loads
+  const auto& sliding = r.Dumps[1];
+  EXPECT_TRUE(sliding["splashVisible"].get<bool>());
+  EXPECT_EQ(sliding["splashTitleLeft"], 280 - 9 * 9);  // tick 180, the tenth of the slide
+  const auto& up = r.Dumps[2];
+  EXPECT_FALSE(up["splashVisible"].get<bool>());
+  EXPECT_EQ(up["splashTitleLeft"], 0);
+  EXPECT_TRUE(up["gameVisible"].get<bool>());
+  EXPECT_EQ(up["TowerTitle"], "Start");
+  EXPECT_EQ(up["Steps"], 0);                     // the key went nowhere
+  EXPECT_EQ(up["options"]["msound"], true);      // nor did the menu command
+  EXPECT_EQ(r.Dumps[3]["options"]["msound"], false);
+
+  const RunResult late = RunScript(folder, "ms 1100\nsplashshot shot.png\n", "", Splash());
+  EXPECT_EQ(late.Code, 1);
+  EXPECT_NE(late.Errors.find(":2: splashshot: no splash is showing"), std::string::npos) << late.Errors;
+  const RunResult none = RunScript(folder, "splashshot shot.png\n");
+  EXPECT_NE(none.Errors.find(":1: splashshot: no splash is showing"), std::string::npos) << none.Errors;
+  EXPECT_TRUE(RunScript(folder, "dump\n").Dumps.at(0)["splashTitleLeft"].is_null());
+}
+
 TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
   struct Case {
     const char* script;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "TestSupport.h"
+#include "play/Keyboard.h"
 #include "state/ProgramPaths.h"
 #include "state/SavedGameFile.h"
 
@@ -347,6 +348,24 @@ TEST(SaveAndLoad, BombsOfTheGameBeforeAreGoneAndTheSavedOnesBack) {
   EXPECT_EQ(f.State.BombList[9].Active, 0);
   EXPECT_EQ(f.State.BombList[4].Active, VbTrue);
   EXPECT_EQ(f.State.BombList[4].Room, 2);
+}
+
+TEST(SaveAndLoad, ALoadStartedWhileAnotherWaitsKeepsToItsOwnFile) {
+  SaveFixture f;
+  f.State.Steps = 77;
+  const std::string good = f.Save("good.nb3");
+  f.SaveAs(good);
+  const std::string bad = f.WriteSave("bad.nb3", [](GameState& g) { g.CurRoom = 0; });
+  f.State.Steps = 5;
+  // While the first load slides the room away, the player opens another file.
+  f.Platform.At(f.Platform.Now() + 1, [&] { f.Open(bad); });
+  f.Open(good);
+  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Nibbet 3 could not open the file " + bad +
+                                                   ".\rCurRoom is 0; it must be 1 to 100."});
+  EXPECT_EQ(f.State.Steps, 77);
+  EXPECT_EQ(f.State.CurRoom, 1);
+  EXPECT_EQ(f.State.LastSaveFile, good);
+  EXPECT_EQ(f.Shown(), "Saved Game Loaded.");
 }
 
 TEST(SaveAndLoad, AnEmptyTowerFileIsSavedAsTheStartTowerAndTheSameTwice) {
@@ -769,6 +788,40 @@ TEST(DeathQuestion, YesLoadsTheLastSaveAndAFileThatCannotLoadStartsOver) {
     EXPECT_EQ(f.State.Life, c.life);
     EXPECT_EQ(f.State.LastSaveFile, path);
     EXPECT_EQ(f.Platform.Pointer, PointerShape::Normal);
+  }
+}
+
+TEST(DeathQuestion, AWalkIntoADeadlyHoleStopsWithTheLoadOrTheRestart) {
+  for (const char* answer : {"yes", "no"}) {
+    SCOPED_TRACE(answer);
+    SaveFixture f;
+    WriteTowerSource(f.Folder / "towers/start.nbt", R"(title "Hole"
+startRoom 1
+room 1
+tags 4
+|##########|
+|#........#|
+|#........#|
+|#........#|
+|#.@.._...#|
+|#........#|
+|#........#|
+|#........#|
+|#........#|
+|##########|
+)");
+    f.Game->RunMenu("mnew");
+    f.SaveAs(f.Save("hole.nb3"));
+    const int32_t startX = f.State.HeroX;
+    // The player walks right into the hole and lets go of the key while the
+    // question has the keyboard: the game never hears the key come up.
+    f.Platform.ClearLog();
+    f.Platform.Answer(answer);
+    f.Game->Form_KeyDown(Vk::Right, 0);
+    f.Platform.RunFor(3000);
+    EXPECT_EQ(f.Platform.Texts("msgbox").size(), 1u);
+    EXPECT_EQ(f.State.HeroX, startX);
+    EXPECT_EQ(f.State.Life, 10);
   }
 }
 
