@@ -90,8 +90,8 @@ std::vector<Command> ParseScript(std::istream& in) {
     }
 
     static const std::vector<std::string> verbs = {
-        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click",      "dump", "screenshot",
-        "edmouse", "edpalette", "edroom", "edkey", "edtext", "close", "splashshot", "mecha"};
+        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -130,6 +130,12 @@ std::vector<Command> ParseScript(std::istream& in) {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
     } else if (c.Verb == "close") {
       if (!c.Args.empty()) throw ScriptError{number, "usage: close"};
+    } else if (c.Verb == "edtag") {
+      const bool close = c.Args.size() == 1 && c.Args[0] == "close";
+      long long bit = 0;
+      const bool box = c.Args.size() == 2 && ParseInt(c.Args[0], bit) && bit > 0 && bit <= TagLastMecha &&
+                       (bit & (bit - 1)) == 0 && (c.Args[1] == "on" || c.Args[1] == "off");
+      if (!close && !box) throw ScriptError{number, "usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"};
     } else if (c.Verb == "menu" || c.Verb == "screenshot" || c.Verb == "splashshot") {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: " + c.Verb + (c.Verb == "menu" ? " NAME" : " FILE")};
     }
@@ -286,6 +292,15 @@ class Runner {
       editor.Form_KeyDown(static_cast<int16_t>(IntArg(c, 0)), 0);
     } else if (c.Verb == "edtext") {
       editor.txtFile.Edited(c.Rest);
+    } else if (c.Verb == "edtag") {
+      frmRoomTags& tags = editor.RoomTags;
+      if (!tags.Window.Visible) throw ScriptError{c.Line, "'edtag' needs the room tags dialog shown"};
+      if (c.Args[0] == "close") {
+        tags.btnClose.Click();
+      } else {
+        // A click only when the box is not in that state already.
+        tags.Box(static_cast<int>(IntArg(c, 0)))->Clicked(c.Args[1] == "on");
+      }
     }
   }
 
@@ -450,6 +465,9 @@ class Runner {
       }
     };
     walk(e.Menu);
+    Json checked = Json::array();
+    for (int i = 0; i < frmRoomTags::TagCount; ++i)
+      if (e.RoomTags.chkTag[i].Value) checked.push_back(1 << i);
     Json dirty = Json::array();
     if (e.Picture1.Dirty.W > 0) dirty = {e.Picture1.Dirty.X, e.Picture1.Dirty.Y, e.Picture1.Dirty.W, e.Picture1.Dirty.H};
     // Nothing mirrors the map here: what a dump has shown counts as taken.
@@ -463,7 +481,9 @@ class Runner {
             {"paletteFramed", e.FramedButton()},
             {"roomScroll", e.vsTower.Value},
             {"menus", menus},
-            {"mapDirty", dirty}};
+            {"mapDirty", dirty},
+            {"roomTags",
+             {{"visible", e.RoomTags.Window.Visible}, {"caption", e.RoomTags.Window.Caption}, {"checked", checked}}}};
   }
 
   // The dialogs shown since the last dump, from the fake platform's one log:

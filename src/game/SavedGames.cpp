@@ -15,19 +15,6 @@ namespace nibbet {
 
 namespace {
 
-// The hourglass while a command works, and the normal pointer again however
-// the command ends.
-class BusyPointer {
- public:
-  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetPointer(PointerShape::Busy); }
-  ~BusyPointer() { platform_.SetPointer(PointerShape::Normal); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Platform& platform_;
-};
-
 // Whether path lies inside folder (both already normalised).
 bool IsInside(const fs::path& path, const fs::path& folder) {
   const fs::path rel = path.lexically_relative(folder);

@@ -157,4 +157,17 @@ class Platform {
   [[noreturn]] virtual void EndProgram() = 0;
 };
 
+// The busy pointer while it lives; the normal one comes back however the
+// work ends.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetPointer(PointerShape::Busy); }
+  ~BusyPointer() { platform_.SetPointer(PointerShape::Normal); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Platform& platform_;
+};
+
 }  // namespace nibbet

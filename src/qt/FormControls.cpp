@@ -71,4 +71,59 @@ void ScrollBarView::Sync() {
   if (OnShown) OnShown();
 }
 
+CheckBoxView::CheckBoxView(CheckBox& model, QWidget* parent, Mirroring mirroring)
+    : QCheckBox(parent), model_(model), following_(mirroring == Mirroring::Follow) {
+  setObjectName(ToQt(model.Name));
+  if (following_) {
+    model_.OnChanged = [this] { Sync(); };
+    // Only the user's clicks: a state the model set is not sent back.
+    QObject::connect(this, &QCheckBox::clicked, this, [this](bool on) { model_.Clicked(on); });
+  }
+  Sync();
+}
+
+CheckBoxView::~CheckBoxView() {
+  if (following_) model_.OnChanged = nullptr;
+}
+
+void CheckBoxView::SetZoom(int zoom) {
+  zoom_ = std::max(1, zoom);
+  Sync();
+}
+
+void CheckBoxView::Sync() {
+  setText(ToQt(model_.Caption));
+  setChecked(model_.Value);
+  setFont(GameFont(model_.FontName, model_.FontSize, false, zoom_));
+  setGeometry(model_.Left * zoom_, model_.Top * zoom_, model_.Width * zoom_, model_.Height * zoom_);
+}
+
+CommandButtonView::CommandButtonView(CommandButton& model, QWidget* parent, Mirroring mirroring)
+    : QPushButton(parent), model_(model), following_(mirroring == Mirroring::Follow) {
+  setObjectName(ToQt(model.Name));
+  setAutoDefault(false);
+  if (following_) {
+    model_.OnChanged = [this] { Sync(); };
+    QObject::connect(this, &QPushButton::clicked, this, [this] {
+      if (model_.Click) model_.Click();
+    });
+  }
+  Sync();
+}
+
+CommandButtonView::~CommandButtonView() {
+  if (following_) model_.OnChanged = nullptr;
+}
+
+void CommandButtonView::SetZoom(int zoom) {
+  zoom_ = std::max(1, zoom);
+  Sync();
+}
+
+void CommandButtonView::Sync() {
+  setText(ToQt(model_.Caption));
+  setFont(GameFont(model_.FontName, model_.FontSize, false, zoom_));
+  setGeometry(model_.Left * zoom_, model_.Top * zoom_, model_.Width * zoom_, model_.Height * zoom_);
+}
+
 }  // namespace nibbet

@@ -46,6 +46,8 @@ void BombFields(Io& io, Bomb& b) {
   io(b.Room);
 }
 
+// Inlined into the loop over the 1001 saved actors, so that the loop's own
+// reader stays in registers (a sixth of a load's time).
 template <class Io, class A>
 [[gnu::always_inline]] inline void ActorFields(Io& io, A& a) {
   io(a.X);

@@ -188,6 +188,13 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"menu mnuSave\n", ":1: no menu command named 'mnuSave'"},  // the game's menus while the editor is closed
       {"mecha 10\n", ":1: usage: mecha X Y"},
       {"mecha 10 up\n", ":1: 'mecha' needs a whole number as argument 2"},
+      {"edtag 3 on\n", ":1: usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"},
+      {"edtag 256 on\n", ":1: usage: edtag BIT on|off"},
+      {"edtag 4 maybe\n", ":1: usage: edtag BIT on|off"},
+      {"edtag close 4\n", ":1: usage: edtag BIT on|off"},
+      {"edtag close\n", ":1: 'edtag' needs the tower editor open"},
+      {"answer yes\nmenu mLevEdit\nedtag 1 on\n", ":3: 'edtag' needs the room tags dialog shown"},
+      {"answer yes\nmenu mLevEdit\nedtag close\n", ":3: 'edtag' needs the room tags dialog shown"},
   };
   for (const Case& c : cases) {
     TempProgramFolder folder;
@@ -328,6 +335,41 @@ TEST(HeadlessRunner, EditorCommandsDriveTheEditor) {
   EXPECT_TRUE(left["gameVisible"].get<bool>());
   EXPECT_EQ(left["TowerFile"], saved + ".nbt");
   EXPECT_EQ(left["message"], "Start Loaded.");
+}
+
+TEST(HeadlessRunner, TheRoomTagsDialogIsDrivenAndDumped) {
+  TempProgramFolder folder;
+  TowerInfo info;
+  info.TowerTitle = "Start";
+  info.StartRoom = 1;
+  info.Rooms[2].Tags = 1 | 32;
+  WriteTowerFile(folder / "towers/start.nbt", TileMap{}, info);
+  const RunResult r = RunScript(folder,
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "dump\n"
+                                "menu mnuRoomTag\n"
+                                "edtag 4 on\n"
+                                "edtag 4 on    # already ticked: no click\n"
+                                "edtag 128 on\n"
+                                "edtag 2 off   # already clear\n"
+                                "dump\n"
+                                "edroom 2\n"
+                                "dump\n"
+                                "edtag 1 off\n"
+                                "edtag close\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 4u);
+  const auto tags = [&](int i) { return r.Dumps[i]["editor"]["roomTags"]; };
+  EXPECT_EQ(tags(0), nlohmann::json({{"visible", false}, {"caption", "Room Tags - 1 (0)"}, {"checked", nlohmann::json::array()}}));
+  EXPECT_EQ(tags(1), nlohmann::json({{"visible", true}, {"caption", "Room Tags - 1 (132)"}, {"checked", {4, 128}}}));
+  EXPECT_EQ(r.Dumps[1]["tags"], 132);
+  EXPECT_TRUE(r.Dumps[1]["editor"]["Modified"].get<bool>());
+  EXPECT_EQ(tags(2), nlohmann::json({{"visible", true}, {"caption", "Room Tags - 2 (33)"}, {"checked", {1, 32}}}));
+  EXPECT_EQ(tags(3), nlohmann::json({{"visible", false}, {"caption", "Room Tags - 2 (32)"}, {"checked", {32}}}));
+  EXPECT_EQ(r.Dumps[3]["tags"], 32);
+  EXPECT_EQ(r.Dumps[3]["editor"]["menus"]["mnuRoomTag"], "Change Room &Tag... (33)");  // renewed at the next redraw
 }
 
 TEST(HeadlessRunner, TheEditorCanBeOpenedBeforeTheScriptOnARoom) {
