@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/frmRoomTags.h"
@@ -179,6 +180,9 @@ class DMain {
   // Asks for a text with the field's value as default; the answer (empty
   // on Cancel) replaces it.
   void AskText(std::string& field, const char* prompt, const char* title);
+  // Asks for a number, value the default: the answer rounded halves to
+  // even, nothing when it is no number or lies outside min..max.
+  std::optional<int> AskNumber(const char* prompt, const char* title, int value, int min, int max);
   // Asks for a room number 0..255; any other answer changes nothing.
   void AskExit(uint8_t& exit, const char* prompt, const char* title);
   // The current room cleared to Floor inside a border of wall.

@@ -20,12 +20,18 @@ void DMain::AskText(std::string& field, const char* prompt, const char* title) {
   Modified = VbTrue;
 }
 
+std::optional<int> DMain::AskNumber(const char* prompt, const char* title, int value, int min, int max) {
+  const std::optional<double> answer = ReadDecimal(platform.InputBox(prompt, title, std::to_string(value)));
+  if (!answer) return std::nullopt;
+  const double number = RoundHalfEven(*answer);
+  if (number < min || number > max) return std::nullopt;
+  return static_cast<int>(number);
+}
+
 void DMain::AskExit(uint8_t& exit, const char* prompt, const char* title) {
-  const std::optional<double> answer = ReadDecimal(platform.InputBox(prompt, title, std::to_string(exit)));
-  if (!answer) return;
-  const double room = RoundHalfEven(*answer);
-  if (room < 0 || room > 255) return;
-  exit = static_cast<uint8_t>(room);
+  const std::optional<int> room = AskNumber(prompt, title, exit, 0, 255);
+  if (!room) return;
+  exit = static_cast<uint8_t>(*room);
   EchoCaptions();
   Modified = VbTrue;
 }
@@ -77,13 +83,11 @@ void DMain::mnuExitRight_Click() {
 }
 
 void DMain::mnuStartRoom_Click() {
-  const std::optional<double> answer =
-      ReadDecimal(platform.InputBox("What room should Nibbet start in?", "Change Start Room...", std::to_string(g.StartRoom)));
-  if (!answer) return;
-  const double room = RoundHalfEven(*answer);
   // Any 16-bit room is taken; the game plays room 1 for one outside the tower.
-  if (room < -32768 || room > 32767) return;
-  g.StartRoom = static_cast<int16_t>(room);
+  const std::optional<int> room =
+      AskNumber("What room should Nibbet start in?", "Change Start Room...", g.StartRoom, INT16_MIN, INT16_MAX);
+  if (!room) return;
+  g.StartRoom = static_cast<int16_t>(*room);
   EchoCaptions();
   Modified = VbTrue;
 }

@@ -42,7 +42,6 @@ class FieldReader {
 
   struct Field {
     std::string_view Text;
-    bool Quoted = false;
     int Line = 0;
   };
 
@@ -54,14 +53,14 @@ class FieldReader {
         // A comma at the very end still promised a field.
         if (!afterComma_) return false;
         afterComma_ = false;
-        out = {{}, false, line_};
+        out = {{}, line_};
         return true;
       }
       if (!LineBreakHere()) break;
       if (afterComma_) {
         // "1,<line break>": the comma's field is empty.
         afterComma_ = false;
-        out = {{}, false, line_};
+        out = {{}, line_};
         SkipLineBreak();
         return true;
       }
@@ -72,7 +71,6 @@ class FieldReader {
       const std::size_t close = text_.find('"', pos_ + 1);
       if (close == std::string_view::npos) throw BadField{out.Line, "the quote of " + name.Text() + " is never closed"};
       out.Text = text_.substr(pos_ + 1, close - pos_ - 1);
-      out.Quoted = true;
       for (char c : out.Text) line_ += c == '\n' ? 1 : 0;
       pos_ = close + 1;
       // Whatever follows the closing quote on its line is not part of it.
@@ -83,7 +81,6 @@ class FieldReader {
       std::size_t end = pos_;
       while (end > start && IsBlank(text_[end - 1])) --end;
       out.Text = text_.substr(start, end - start);
-      out.Quoted = false;
     }
     afterComma_ = pos_ < text_.size() && text_[pos_] == ',';
     if (afterComma_) ++pos_;
@@ -168,7 +165,10 @@ class TowerFields {
     return f;
   }
   static BadField NotANumber(const FieldReader::Field& f, const FieldName& name) {
-    return {f.Line, name.Text() + " is \"" + std::string(f.Text) + "\", not a number"};
+    // A binary file makes one long field of whatever it holds: show its start.
+    constexpr std::size_t Shown = 40;
+    const std::string text = Cp1252ToUtf8(f.Text.substr(0, Shown)) + (f.Text.size() > Shown ? "..." : "");
+    return {f.Line, name.Text() + " is \"" + text + "\", not a number"};
   }
 
   FieldReader in_;
