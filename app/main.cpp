@@ -1,4 +1,5 @@
 // nibbet3 [TOWER]                           plays the game (the start tower without TOWER)
+// nibbet3 --frame-stats FILE [TOWER]        plays it and writes a profile of its frames to FILE at the end
 // nibbet3 --headless [--splash] --script FILE [TOWER]
 //                                           runs a script against the game without a window
 // nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]
@@ -9,7 +10,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,6 +28,7 @@
 #include "game/frmMain.h"
 #include "game/frmStart.h"
 #include "gfx/Assets.h"
+#include "gfx/FrameStats.h"
 #include "qt/GameWindow.h"
 #include "qt/Pictures.h"
 #include "qt/QtPlatform.h"
@@ -36,10 +42,15 @@ namespace {
 
 constexpr const char* Usage =
     "usage: nibbet3 [TOWER]\n"
+    "       nibbet3 --frame-stats FILE [TOWER]\n"
     "       nibbet3 --headless [--splash] --script FILE [TOWER]\n"
     "       nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]\n"
     "       nibbet3 --contact-sheet OUT.png\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
+    "With --frame-stats, also measures how each frame is made (the rules, the\n"
+    "drawing, the hand-over to the window, the window's paint and flush) and\n"
+    "writes medians and 99th percentiles to FILE when the game ends (also when\n"
+    "it is stopped by SIGINT or SIGTERM).\n"
     "With --headless, runs the script FILE against the game without a window;\n"
     "with --splash the start-up splash plays first.\n"
     "With --screenshot, starts the game without a window, enters room R (1 to 100)\n"
@@ -205,7 +216,22 @@ void ReportWhenShown(const char* what, std::function<void()>& onFirstShown, bool
   };
 }
 
-int RunGame(int argc, char** argv) {
+// SIGINT and SIGTERM end the game through the platform, so that what must
+// be written at the end (the frame profile) is written.
+int signalPipe[2] = {-1, -1};
+void OnEndSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+void EndOnSignals(nibbet::QtPlatform& platform, QObject& owner) {
+  if (pipe(signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, [&platform] { platform.EndProgram(); });
+  std::signal(SIGINT, OnEndSignal);
+  std::signal(SIGTERM, OnEndSignal);
+}
+
+int RunGame(int argc, char** argv, const char* frameStatsPath) {
   // The game draws with Qt's raster engine only; loading a GL stack would
   // cost start-up time and memory for nothing.
   if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
@@ -215,6 +241,14 @@ int RunGame(int argc, char** argv) {
 
   auto state = std::make_unique<nibbet::GameState>();
   nibbet::QtPlatform platform;
+  std::unique_ptr<nibbet::FrameStats> frameStats;
+  if (frameStatsPath) {
+    frameStats = std::make_unique<nibbet::FrameStats>();
+    platform.BeforeEnd = [&frameStats, frameStatsPath] {
+      if (!frameStats->Write(frameStatsPath)) std::cerr << "nibbet3: cannot write " << frameStatsPath << "\n";
+    };
+    EndOnSignals(platform, app);
+  }
   nibbet::frmStart splash(platform);
   nibbet::SplashWindow splashWindow(splash);
   if (report) ReportWhenShown("first_window", splashWindow.OnFirstShown, false);
@@ -223,6 +257,7 @@ int RunGame(int argc, char** argv) {
   std::unique_ptr<nibbet::GameWindow> window;
   splash.LoadGameWindow = [&] {
     game = std::make_unique<nibbet::frmMain>(*state, platform);
+    game->renderer.Stats = frameStats.get();
     window = std::make_unique<nibbet::GameWindow>(*game);
     if (report) ReportWhenShown("game_window", window->OnFirstShown, true);
     if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(*window, *game);
@@ -244,6 +279,13 @@ int main(int argc, char** argv) {
     std::cout << Usage;
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "--frame-stats") == 0) {
+    if (argc < 3 || std::strncmp(argv[2], "--", 2) == 0) return UsageError("--frame-stats needs a file");
+    // The game sees the arguments after the file.
+    const char* path = argv[2];
+    argv[2] = argv[0];
+    return RunGame(argc - 2, argv + 2, path);
+  }
   if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) return UsageError(std::string("unknown option ") + argv[1]);
-  return RunGame(argc, argv);
+  return RunGame(argc, argv, nullptr);
 }

@@ -22,19 +22,38 @@ start_xvfb() {
   [ -e "/tmp/.X11-unix/X${display}" ] || { echo "Xvfb did not start" >&2; exit 2; }
 }
 
-# Processor time (utime + stime of /proc/PID/stat) of $game_pid and of the X
-# server over SECONDS of wall time after a 3-second warm-up; prints "WALL GAME
-# XSERVER", the shares in percent of one core.
+# Processor time in nanoseconds that PID's threads have run so far (the
+# first figure of each /proc/PID/task/*/schedstat): finer than the 10 ms
+# steps of /proc/PID/stat, which a sleeping process needs.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+}
+
+# The share of one core (percent) that each PID used over SECONDS of wall
+# time from now; prints "WALL SHARE...".
+cpu_shares_over() {
+  local seconds=$1 pid t0 t1
+  shift
+  local -a before=()
+  for pid in "$@"; do before+=("$(cpu_ns "$pid")"); done
+  t0=$(date +%s.%N)
+  sleep "$seconds"
+  t1=$(date +%s.%N)
+  local line
+  line=$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", t1 - t0 }')
+  local i=0
+  for pid in "$@"; do
+    line+=" $(awk -v a="${before[$i]}" -v b="$(cpu_ns "$pid")" -v t0="$t0" -v t1="$t1" \
+      'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (t1 - t0) }')"
+    i=$((i + 1))
+  done
+  echo "$line"
+}
+
+# The processor share of $game_pid and of the X server over SECONDS of wall
+# time after a 3-second warm-up; prints "WALL GAME XSERVER", the shares in
+# percent of one core.
 cpu_share() {
-  local hz g0 x0 t0 g1 x1 t1
-  ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-  hz=$(getconf CLK_TCK)
   sleep 3
-  g0=$(ticks "$game_pid"); x0=$(ticks "$xvfb_pid"); t0=$(date +%s.%N)
-  sleep "$1"
-  g1=$(ticks "$game_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
-  awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
-    wall = t1 - t0
-    printf "%.1f %.3f %.3f\n", wall, 100 * g / hz / wall, 100 * x / hz / wall
-  }'
+  cpu_shares_over "$1" "$game_pid" "$xvfb_pid"
 }

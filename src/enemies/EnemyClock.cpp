@@ -20,6 +20,14 @@ bool EnemyClock::Enabled() const { return timBowler_->Enabled(); }
 // Each statement of the tick stands on its own: one that fails is skipped
 // and the tick goes on with the next.
 void EnemyClock::timBowler_Timer() {
+  FrameStats* stats = f_.renderer.Stats;
+  if (stats) stats->TickBegins();
+  struct TickEnds {
+    FrameStats* stats;
+    ~TickEnds() {
+      if (stats) stats->TickEnds();
+    }
+  } tickEnds{stats};
   bool redraw = false;
   bool fuseSoundPlayed = false;
   Keyboard& keys = f_.keys;

@@ -172,6 +172,12 @@ void Renderer::DrawNibbet(int pose) {
 }
 
 void Renderer::DrawRoom() {
+  Compose();
+  PresentFrame();
+}
+
+void Renderer::Compose() {
+  FrameStats::Scope drawing(Stats, FrameStats::Draw);
   // Every erase comes before any drawing, so that an erase square never
   // wipes a sprite drawn in the same frame.
   EraseNibbet();
@@ -201,7 +207,6 @@ void Renderer::DrawRoom() {
     DrawMecha();
     DrawNibbet(g_.HeroPose);
   }
-  PresentFrame();
 }
 
 void Renderer::RefreshRoom() {
@@ -210,6 +215,7 @@ void Renderer::RefreshRoom() {
 }
 
 void Renderer::PresentFrame() {
+  FrameStats::Scope handing(Stats, FrameStats::HandOver);
   // Only the rows and columns that differ are handed on, so the window
   // repaints what changed and nothing else.
   CPictureDC& shown = PlayField.Picture;

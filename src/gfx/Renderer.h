@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/CPictureDC.h"
+#include "gfx/FrameStats.h"
 #include "gfx/PictureBox.h"
 
 namespace nibbet {
@@ -33,6 +34,7 @@ class Renderer {
   CPictureDC picCurScreen;
   CPictureDC picTemp;
   PictureBox PlayField;  // what the window shows
+  FrameStats* Stats = nullptr;  // the frame profile, when one is taken
 
   // Painting the background.
   void DrawTile(int32_t x, int32_t y, int code);
@@ -71,6 +73,8 @@ class Renderer {
   void DrawCircle(int32_t x, int32_t y, int16_t r, int colour);
 
  private:
+  // Composes the frame in picTemp.
+  void Compose();
   void ApplyRoomLight(CPictureDC& destination, int32_t x, int32_t y);
   void DrawMasked(const MaskedSprite& sprite, int32_t x, int32_t y, int32_t w, int32_t h);
   void DrawWalking(int direction);

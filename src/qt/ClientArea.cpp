@@ -20,6 +20,7 @@ ClientArea::ClientArea(frmMain& game, QWidget* parent, Mirroring mirroring)
   setObjectName(QStringLiteral("client"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   field_->setObjectName(QStringLiteral("playField"));
+  field_->Stats = game.renderer.Stats;
   field_->OnPress = [this](QMouseEvent& event) {
     int16_t button = 0;
     if (event.button() == Qt::LeftButton) button = 1;

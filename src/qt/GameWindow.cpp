@@ -126,6 +126,17 @@ void GameWindow::ForwardKey(const QKeyEvent& event) {
   }
 }
 
+bool GameWindow::event(QEvent* event) {
+  FrameStats* stats = game_.renderer.Stats;
+  if (!stats || event->type() != QEvent::UpdateRequest) return QMainWindow::event(event);
+  // Qt's repaint of the window: the paints and, around them, the backing
+  // store's preparation and flush.
+  const int64_t start = FrameStats::ThreadNs(), painted = stats->Total(FrameStats::Paint);
+  const bool handled = QMainWindow::event(event);
+  stats->Add(FrameStats::Flush, FrameStats::ThreadNs() - start - (stats->Total(FrameStats::Paint) - painted));
+  return handled;
+}
+
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle()) {
     switch (event->type()) {

@@ -42,6 +42,7 @@ class GameWindow : public QMainWindow {
   QPoint GameToGlobal(int x, int y) const;
 
  protected:
+  bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gfx/CPictureDC.h"
+#include "gfx/FrameStats.h"
 #include "gfx/PictureBox.h"
 
 namespace nibbet {
@@ -100,6 +101,7 @@ void PictureView::TakeDirty() {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
+  FrameStats::Scope painting(Stats, FrameStats::Paint);
   if (!picture_ || picture_->Width <= 0) return;
   if (!zoomedValid_ || zoomed_.size() != QSize(picture_->Width, picture_->Height) * zoom_) Rescale({});
   if (!box_) zoomedValid_ = false;  // a fixed picture may be replaced: draw it afresh next time

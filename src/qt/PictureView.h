@@ -12,6 +12,7 @@
 namespace nibbet {
 
 class CPictureDC;
+class FrameStats;
 struct PictureBox;
 
 // Whether a widget follows its model's changes (the game window) or shows
@@ -41,6 +42,8 @@ class PictureView : public QWidget {
   // beyond, while a button pressed on it is held).
   std::function<void(QMouseEvent&)> OnPress;
   std::function<void(QMouseEvent&)> OnMove;
+  // The frame profile its paints count in, when one is taken.
+  FrameStats* Stats = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

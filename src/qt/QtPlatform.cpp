@@ -198,6 +198,7 @@ uint64_t QtPlatform::ClockSeed() {
 }
 
 void QtPlatform::EndProgram() {
+  if (BeforeEnd) BeforeEnd();
   // The settings are written as they are saved; nothing is left to store.
   music_.Close();
   sound_.Close();

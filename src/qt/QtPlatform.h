@@ -48,6 +48,8 @@ class QtPlatform : public Platform {
   // Maps a point of the game window's client area (game pixels) to the
   // screen, for pop-up menus; set by the game window.
   std::function<QPoint(int, int)> PopupToGlobal;
+  // Runs just before the program ends.
+  std::function<void()> BeforeEnd;
 
  private:
   QPoint PopupOrigin(int x, int y) const;
