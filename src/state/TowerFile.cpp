@@ -114,10 +114,10 @@ Outcome LoadTower(const std::string& path, bool rawForEditor, LoadedTower& out) 
 
 std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info) {
   std::vector<uint8_t> out;
-  out.reserve(EmptyTowerFileSize);
-  ByteWriter w(out);
+  ByteWriter w(out, EmptyTowerFileSize + 4096);
   w.Raw(map.Bytes);
   WriteTowerInfo(w, info);
+  w.Finish();
   return out;
 }
 
