@@ -104,7 +104,11 @@ class ByteReader {
       out.clear();
       return;
     }
-    Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out);
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
+    if (AsciiPrefix(bytes) == bytes.size())
+      out.assign(bytes);  // plain text reads as it stands
+    else
+      Cp1252ToUtf8(bytes, out);
   }
   // A little-endian whole number; 0 past the end. Saved games hold some
   // 15,000 of them, so this is one bounds check and one copy.

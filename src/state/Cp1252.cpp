@@ -74,20 +74,6 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   return c;
 }
 
-// The length of the plain ASCII start of the text, looked at eight bytes at
-// a time: a saved game holds some hundreds of texts, nearly all of them
-// plain.
-std::size_t AsciiPrefix(std::string_view s) {
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
-  return i;
-}
-
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
