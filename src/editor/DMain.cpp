@@ -71,6 +71,8 @@ DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> re
       picToolbar(StripWidth, StripHeight),
       picOld(CellSize, CellSize),
       picNew(CellSize, CellSize),
+      // A tag change is an edit like any other: leaving asks to save it.
+      RoomTags(gameState, [this] { Modified = VbTrue; }),
       returnToGame_(std::move(returnToGame)),
       towers_(gameState, platform_),
       picFake_(AssetSurface("picFake")),
@@ -129,39 +131,48 @@ void DMain::BuildMenu() {
   Menu.Name = "menubar";
   auto command = [this](MenuItem& item, void (DMain::*method)()) { item.Click = Handler(method); };
 
+  const auto withWall = [this](MenuItem& item, void (DMain::*method)(uint8_t), uint8_t wall) {
+    item.Click = [this, method, wall] {
+      Entry entry(*this);
+      (this->*method)(wall);
+    };
+  };
+
   MenuItem& file = Menu.Add("mnuFile", "&File");
   command(file.Add("mnuNew", "&New Tower", "Ctrl+N"), &DMain::mnuNew_Click);
   command(file.Add("mnuOpen", "&Open Tower...", "Ctrl+O"), &DMain::mnuOpen_Click);
-  file.Add("mnuOpenAscii", "Open &ASCII Tower...");
-  file.Add("mnuOpenNb2", "Open NB&2 Tower...");
+  command(file.Add("mnuOpenAscii", "Open &ASCII Tower..."), &DMain::mnuOpenAscii_Click);
+  command(file.Add("mnuOpenNb2", "Open NB&2 Tower..."), &DMain::mnuOpenNb2_Click);
   command(file.Add("mnuSave", "&Save Tower", "Ctrl+S"), &DMain::mnuSave_Click);
   command(file.Add("mnuSaveAs", "&Save Tower As...", "Ctrl+Shift+S"), &DMain::mnuSaveAs_Click);
   file.Add("mnuFileSep", "-").Separator = true;
   command(file.Add("mnuExit", "&Exit back to Nibbet 3..."), &DMain::mnuExit_Click);
 
-  static const std::pair<int, const char*> walls[] = {
+  static const std::pair<uint8_t, const char*> walls[] = {
       {Tile::Wall, "Wall"}, {Tile::WallA, "Wall A"}, {Tile::WallB, "Wall B"}, {Tile::WallC, "Wall C"}, {Tile::WallD, "Wall D"}};
   MenuItem& room = Menu.Add("mnuRoom", "&Room");
-  room.Add("mnuPlaceDoors", "&Place Doors");
+  command(room.Add("mnuPlaceDoors", "&Place Doors"), &DMain::mnuPlaceDoors_Click);
   MenuItem& clear = room.Add("mnuClear", "&Clear With");
-  for (const auto& [code, caption] : walls) clear.Add("mnuClear" + std::to_string(code), caption);
-  room.Add("mnuMusic", "Change &Midi Music...");
-  room.Add("mnuEnterText", "Change &Enter Room Text...");
-  room.Add("mnuExitText", "Change E&xit Room Text...");
-  room.Add("mnuRoomTag", "Change Room &Tag...");
-  room.Add("mnuExitTop", "On Exit Room &Top...");
-  room.Add("mnuExitBottom", "On Exit Room &Bottom...");
-  room.Add("mnuExitLeft", "&On Exit Room Left...");
-  room.Add("mnuExitRight", "On Exit Room &Right...");
+  for (const auto& [code, caption] : walls)
+    withWall(clear.Add("mnuClear" + std::to_string(code), caption), &DMain::mnuClear_Click, code);
+  command(room.Add("mnuMusic", "Change &Midi Music..."), &DMain::mnuMusic_Click);
+  command(room.Add("mnuEnterText", "Change &Enter Room Text..."), &DMain::mnuEnterText_Click);
+  command(room.Add("mnuExitText", "Change E&xit Room Text..."), &DMain::mnuExitText_Click);
+  command(room.Add("mnuRoomTag", "Change Room &Tag..."), &DMain::mnuRoomTag_Click);
+  command(room.Add("mnuExitTop", "On Exit Room &Top..."), &DMain::mnuExitTop_Click);
+  command(room.Add("mnuExitBottom", "On Exit Room &Bottom..."), &DMain::mnuExitBottom_Click);
+  command(room.Add("mnuExitLeft", "&On Exit Room Left..."), &DMain::mnuExitLeft_Click);
+  command(room.Add("mnuExitRight", "On Exit Room &Right..."), &DMain::mnuExitRight_Click);
 
   MenuItem& tower = Menu.Add("mnuTower", "&Tower");
   MenuItem& clearAll = tower.Add("mnuClearAll", "Clear &All With");
-  for (const auto& [code, caption] : walls) clearAll.Add("mnuClearAll" + std::to_string(code), caption);
-  tower.Add("mnuStartRoom", "Change &Start Room...");
-  tower.Add("mnuTitle", "Change &Title...");
-  tower.Add("mnuEndMessage", "Change &End Message");
-  tower.Add("mnuLinkTop", "&Link Tower Top To...");
-  tower.Add("mnuLinkBottom", "Link Tower &Bottom To...");
+  for (const auto& [code, caption] : walls)
+    withWall(clearAll.Add("mnuClearAll" + std::to_string(code), caption), &DMain::mnuClearAll_Click, code);
+  command(tower.Add("mnuStartRoom", "Change &Start Room..."), &DMain::mnuStartRoom_Click);
+  command(tower.Add("mnuTitle", "Change &Title..."), &DMain::mnuTitle_Click);
+  command(tower.Add("mnuEndMessage", "Change &End Message"), &DMain::mnuEndMessage_Click);
+  command(tower.Add("mnuLinkTop", "&Link Tower Top To..."), &DMain::mnuLinkTop_Click);
+  command(tower.Add("mnuLinkBottom", "Link Tower &Bottom To..."), &DMain::mnuLinkBottom_Click);
 }
 
 bool DMain::RunMenu(const std::string& name) { return Menu.Run(name); }
@@ -233,7 +244,7 @@ void DMain::DrawMapCell(int x, int y) {
 
 void DMain::Draw_Screen() {
   if (g.CurRoom < 1 || g.CurRoom > RoomCount) g.CurRoom = 1;
-  // The room tags dialog follows the room once it exists.
+  RoomTags.RefreshChecks();
   for (int y = 1; y <= RoomSide; ++y)
     for (int x = 1; x <= RoomSide; ++x)
       DrawTileAt(Picture1.Picture, (x - 1) * CellSize, (y - 1) * CellSize, g.RoomMap(x, y, g.CurRoom));
@@ -242,6 +253,15 @@ void DMain::Draw_Screen() {
 }
 
 void DMain::ShowCaptions() {
+  EchoCaptions();
+  const std::string caption = "Nibbet 3 Tower Editor - " + g.TowerFile + ": " + g.TowerTitle;
+  if (Window.Caption != caption) {
+    Window.Caption = caption;
+    Window.Changed();
+  }
+}
+
+void DMain::EchoCaptions() {
   const RoomInfo& room = g.Rooms[g.CurRoom];
   const auto echo = [this](const char* name, const std::string& caption) {
     if (MenuItem* item = Item(name)) item->SetCaption(caption);
@@ -261,11 +281,6 @@ void DMain::ShowCaptions() {
   echo("mnuExitBottom", "On Exit On &Bottom... (" + n(room.ExitBottom) + ")");
   echo("mnuExitLeft", "&On Exit On Left... (" + n(room.ExitLeft) + ")");
   echo("mnuExitRight", "On Exit On &Right... (" + n(room.ExitRight) + ")");
-  const std::string caption = "Nibbet 3 Tower Editor - " + g.TowerFile + ": " + g.TowerTitle;
-  if (Window.Caption != caption) {
-    Window.Caption = caption;
-    Window.Changed();
-  }
 }
 
 void DMain::DrawToolButton(int code) {

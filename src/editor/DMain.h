@@ -6,15 +6,19 @@
 // tower from its file.
 //
 // The procedures are split by area: the window, palette and drawing here
-// (DMain.cpp), painting the map (Painting.cpp), the file commands
-// (FileCommands.cpp) and the custom tile pictures (CustomGraphics.cpp).
+// (DMain.cpp), painting the map (Painting.cpp), the room and tower property
+// commands (PropertyCommands.cpp), the file commands (FileCommands.cpp) and
+// the custom tile pictures (CustomGraphics.cpp). The room tags dialog is
+// frmRoomTags.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "editor/frmRoomTags.h"
 #include "game/Controls.h"
 #include "gfx/CPictureDC.h"
 #include "gfx/PictureBox.h"
@@ -62,6 +66,7 @@ class DMain {
   TextBox txtFile;      // inside the tool panel
   ScrollBar scrlToolbar;  // inside the tool panel; the window moves the strip by it
   ScrollBar vsTower;      // its value is always -CurRoom
+  frmRoomTags RoomTags;   // the room tags dialog; hidden until asked for
 
   // ---- editor state --------------------------------------------------------
   int16_t Modified = 0;  // -1 once edited since the last save
@@ -102,9 +107,30 @@ class DMain {
   void AddFake(CPictureDC& surface, bool dark, int x, int y);
   void AddSwitch(CPictureDC& surface, int x, int y);
 
+  // ---- room and tower properties ----------------------------------------------
+  void mnuMusic_Click();
+  void mnuEnterText_Click();
+  void mnuExitText_Click();
+  void mnuTitle_Click();
+  void mnuEndMessage_Click();
+  void mnuLinkTop_Click();
+  void mnuLinkBottom_Click();
+  void mnuExitTop_Click();
+  void mnuExitBottom_Click();
+  void mnuExitLeft_Click();
+  void mnuExitRight_Click();
+  void mnuStartRoom_Click();
+  // wall: the tile of the border (Wall, Wall A .. Wall D).
+  void mnuClear_Click(uint8_t wall);
+  void mnuClearAll_Click(uint8_t wall);
+  void mnuPlaceDoors_Click();
+  void mnuRoomTag_Click();
+
   // ---- file commands ---------------------------------------------------------
   void mnuNew_Click();
   void mnuOpen_Click();
+  void mnuOpenAscii_Click();
+  void mnuOpenNb2_Click();
   void mnuSave_Click();
   void mnuSaveAs_Click();
   void mnuExit_Click();
@@ -136,6 +162,8 @@ class DMain {
   std::function<void()> Handler(void (DMain::*method)());
   // The captions that echo current values, and the window caption.
   void ShowCaptions();
+  // The menu captions that echo current values.
+  void EchoCaptions();
   // The tile picture of a code (with its overlay) at (x, y) of a surface.
   void DrawTileAt(CPictureDC& surface, int x, int y, int code);
   void DrawMapCell(int x, int y);
@@ -148,6 +176,18 @@ class DMain {
   // Painting.
   void Paint(int16_t buttons, double x, double y);
 
+  // Property commands.
+  // Asks for a text with the field's value as default; the answer (empty
+  // on Cancel) replaces it.
+  void AskText(std::string& field, const char* prompt, const char* title);
+  // Asks for a number, value the default: the answer rounded halves to
+  // even, nothing when it is no number or lies outside min..max.
+  std::optional<int> AskNumber(const char* prompt, const char* title, int value, int min, int max);
+  // Asks for a room number 0..255; any other answer changes nothing.
+  void AskExit(uint8_t& exit, const char* prompt, const char* title);
+  // The current room cleared to Floor inside a border of wall.
+  void ClearRoom(int room, uint8_t wall);
+
   // File commands.
   // While the tower is modified: asks to save it (Yes saves and asks again if
   // the save did not happen). False on Cancel.
@@ -155,6 +195,10 @@ class DMain {
   bool SaveTo(const std::string& path);
   // A file dialog on the towers folder, preset to the tower's file.
   FileDialogRequest TowerDialog(const std::string& title) const;
+  // After a tower has been read: its start room, pictures and palette shown.
+  void ShowLoadedTower();
+  // Open ASCII Tower and Open NB2 Tower.
+  void ImportTower(const std::string& title, bool nb2);
 
   // Custom pictures.
   std::shared_ptr<CPictureDC> TilePicture(int code, const std::string& fileName);
@@ -163,6 +207,9 @@ class DMain {
   void ShowPicture(PictureBox& box, const CPictureDC* picture);
 
   std::function<void()> returnToGame_;
+  // The file a tower was imported from until it is saved as a tower file;
+  // saving never writes over it.
+  std::string importedFrom_;
   TowerFiles towers_;
   std::array<std::shared_ptr<CPictureDC>, Tile::PictureCount> builtin_{};
   std::unique_ptr<CPictureDC> picFake_, picSwitch_;

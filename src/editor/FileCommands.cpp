@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "editor/DMain.h"
+#include "state/LegacyImport.h"
 #include "state/ProgramPaths.h"
 #include "state/ResumeNext.h"
 
@@ -19,6 +20,14 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   request.InitialFolder = TowersFolder(ProgramFolder);
   request.FileName = g.TowerFile;
   return request;
+}
+
+void DMain::ShowLoadedTower() {
+  g.CurRoom = static_cast<uint8_t>(RoomForStart());
+  LoadNewGraphics();
+  Draw_Screen();
+  vsTower.SetValue(-g.CurRoom);
+  Drawtoolbar();
 }
 
 bool DMain::OfferToSave() {
@@ -44,6 +53,7 @@ bool DMain::SaveTo(const std::string& path) {
   // has said why and the edits are still unsaved.
   if (!saved) return false;
   Modified = 0;
+  importedFrom_.clear();
   ShowCaptions();
   return true;
 }
@@ -60,6 +70,7 @@ void DMain::mnuNew_Click() {
   for (std::string& name : g.NewGraphics) name.clear();
   LoadNewGraphics();
   g.TowerFile.clear();
+  importedFrom_.clear();
   g.TowerTitle = "UNTITLED";
   g.StartRoom = 1;
   g.EndMessage.clear();
@@ -78,17 +89,41 @@ void DMain::mnuOpen_Click() {
   // A failing step ends the command there; the reader reports its own failures.
   ResumeNext([&] {
     towers_.ReadTowerFile(path, true);
-    g.CurRoom = static_cast<uint8_t>(RoomForStart());
-    LoadNewGraphics();
-    Draw_Screen();
-    vsTower.SetValue(-g.CurRoom);
-    Drawtoolbar();
+    importedFrom_.clear();
+    ShowLoadedTower();
   });
+}
+
+void DMain::mnuOpenAscii_Click() { ImportTower("Open Nibbet 3 Tower", false); }
+
+void DMain::mnuOpenNb2_Click() { ImportTower("Open Nibbet 2 Tower", true); }
+
+void DMain::ImportTower(const std::string& title, bool nb2) {
+  Entry entry(*this);
+  if (!OfferToSave()) return;
+  FileDialogRequest request = TowerDialog(title);
+  // Older towers were often kept as ".txt": they can be picked too.
+  request.Filter += " | All files (*) | *";
+  const std::string path = platform.OpenFileDialog(request);
+  if (path.empty()) return;
+  BusyPointer busy(platform);
+  LegacyImports imports(g, platform);
+  LegacyImports::Result result = LegacyImports::Result::Unchanged;
+  ResumeNext([&] { result = nb2 ? imports.ReadNb2Tower(path) : imports.ReadAsciiTower(path); });
+  if (result == LegacyImports::Result::Unchanged) return;
+  if (result == LegacyImports::Result::Imported) {
+    // The tower exists only here until it is saved as a tower file.
+    importedFrom_ = path;
+    Modified = VbTrue;
+  } else {
+    importedFrom_.clear();
+  }
+  ResumeNext([&] { ShowLoadedTower(); });
 }
 
 void DMain::mnuSave_Click() {
   Entry entry(*this);
-  if (g.TowerFile.empty() || SameNameIgnoringCase(g.TowerFile, UntitledName)) {
+  if (g.TowerFile.empty() || SameNameIgnoringCase(g.TowerFile, UntitledName) || !importedFrom_.empty()) {
     mnuSaveAs_Click();
     return;
   }
@@ -97,9 +132,23 @@ void DMain::mnuSave_Click() {
 
 void DMain::mnuSaveAs_Click() {
   Entry entry(*this);
-  std::string path = platform.SaveFileDialog(TowerDialog("Save Nibbet 3 Tower As"));
+  FileDialogRequest request = TowerDialog("Save Nibbet 3 Tower As");
+  if (!importedFrom_.empty()) {
+    // An imported tower is offered a tower file of its own name in the
+    // towers folder, never the file it came from.
+    const std::string stem = std::filesystem::path(importedFrom_).stem().string();
+    request.FileName = stem + ".nbt";
+    if (SamePath(JoinPath(request.InitialFolder, request.FileName), importedFrom_))
+      request.FileName = stem + "-imported.nbt";
+  }
+  std::string path = platform.SaveFileDialog(request);
   if (path.empty()) return;
   if (std::filesystem::path(path).extension().empty()) path += ".nbt";
+  if (!importedFrom_.empty() && SamePath(path, importedFrom_)) {
+    platform.MessageBox("The Tower " + path +
+                        " is the file this tower was imported from and is kept as it is. Please choose another name.");
+    return;
+  }
   ResumeNext([&] { SaveTo(path); });
 }
 
@@ -114,6 +163,7 @@ bool DMain::Form_QueryUnload() {
     return true;
   closed_ = true;
   timPalette_->SetEnabled(false);
+  RoomTags.Window.SetVisible(false);
   Window.SetVisible(false);
   if (returnToGame_) returnToGame_();
   return false;

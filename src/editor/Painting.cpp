@@ -1,19 +1,7 @@
-#include <cmath>
-
 #include "editor/DMain.h"
+#include "editor/Numbers.h"
 
 namespace nibbet {
-
-namespace {
-
-// The nearest whole number, halves to the even one.
-double RoundHalfEven(double v) {
-  double r = std::floor(v + 0.5);
-  if (r - v == 0.5 && std::fmod(r, 2.0) != 0) r -= 1;
-  return r;
-}
-
-}  // namespace
 
 void DMain::Picture1_MouseDown(int16_t buttons, int16_t, double x, double y) {
   Entry entry(*this);

@@ -152,6 +152,43 @@ struct ScrollBar : Control {
   }
 };
 
+// A check box. Its Click handler runs after every change of the value,
+// whether the core set it or the user clicked it, so a handler that must
+// tell the two apart keeps its own flag while the core sets boxes.
+struct CheckBox : Control {
+  std::string Name;
+  std::string Caption;  // with & mnemonics
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::string FontName = "Arial";
+  double FontSize = 8;  // points
+  bool Value = false;
+  std::function<void()> Click;
+
+  // The core sets the value: the mirror shows it, then Click runs.
+  void SetValue(bool on) {
+    if (Value == on) return;
+    Value = on;
+    Changed();
+    if (Click) Click();
+  }
+  // The user clicked the box in the widget, which shows the new state already.
+  void Clicked(bool on) {
+    if (Value == on) return;
+    Value = on;
+    if (Click) Click();
+  }
+};
+
+// A push button.
+struct CommandButton : Control {
+  std::string Name;
+  std::string Caption;  // with & mnemonics
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::string FontName = "Arial";
+  double FontSize = 8;  // points
+  std::function<void()> Click;
+};
+
 // A top-level window as the core sees it.
 struct WindowState : Control {
   std::string Caption;

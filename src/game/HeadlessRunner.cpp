@@ -90,8 +90,8 @@ std::vector<Command> ParseScript(std::istream& in) {
     }
 
     static const std::vector<std::string> verbs = {
-        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click",     "dump", "screenshot",
-        "edmouse", "edpalette", "edroom", "edkey", "edtext", "close", "splashshot"};
+        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -121,11 +121,21 @@ std::vector<Command> ParseScript(std::istream& in) {
     } else if (c.Verb == "edroom") {
       const long long room = IntArg(c, 0);
       if (c.Args.size() != 1 || room < 1 || room > RoomCount) throw ScriptError{number, "usage: edroom N (1 to 100)"};
+    } else if (c.Verb == "mecha") {
+      if (c.Args.size() != 2) throw ScriptError{number, "usage: mecha X Y"};
+      IntArg(c, 0);
+      IntArg(c, 1);
     } else if (c.Verb == "edkey") {
       IntArg(c, 0);
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
     } else if (c.Verb == "close") {
       if (!c.Args.empty()) throw ScriptError{number, "usage: close"};
+    } else if (c.Verb == "edtag") {
+      const bool close = c.Args.size() == 1 && c.Args[0] == "close";
+      long long bit = 0;
+      const bool box = c.Args.size() == 2 && ParseInt(c.Args[0], bit) && bit > 0 && bit <= TagLastMecha &&
+                       (bit & (bit - 1)) == 0 && (c.Args[1] == "on" || c.Args[1] == "off");
+      if (!close && !box) throw ScriptError{number, "usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"};
     } else if (c.Verb == "menu" || c.Verb == "screenshot" || c.Verb == "splashshot") {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: " + c.Verb + (c.Verb == "menu" ? " NAME" : " FILE")};
     }
@@ -237,6 +247,17 @@ class Runner {
         if (down) game_->Form_KeyDown(code, shift);
         else game_->Form_KeyUp(code, shift);
       });
+    } else if (c.Verb == "mecha") {
+      // Moves an active boss as a push does; a test aid that acts at once,
+      // also in the middle of a move.
+      platform_.At(t, [this, x = IntArg(c, 0), y = IntArg(c, 1)] {
+        Actor& m = state_.Mecha;
+        if (!game_ || !m.Alive) return;
+        game_->renderer.EraseMecha();
+        m.X = static_cast<int32_t>(x);
+        m.Y = static_cast<int32_t>(y);
+        game_->renderer.DrawMecha();
+      });
     } else if (c.Verb == "click") {
       platform_.At(t, [this, c] {
         if (!TakesInput()) return;
@@ -271,6 +292,15 @@ class Runner {
       editor.Form_KeyDown(static_cast<int16_t>(IntArg(c, 0)), 0);
     } else if (c.Verb == "edtext") {
       editor.txtFile.Edited(c.Rest);
+    } else if (c.Verb == "edtag") {
+      frmRoomTags& tags = editor.RoomTags;
+      if (!tags.Window.Visible) throw ScriptError{c.Line, "'edtag' needs the room tags dialog shown"};
+      if (c.Args[0] == "close") {
+        tags.btnClose.Click();
+      } else {
+        // A click only when the box is not in that state already.
+        tags.Box(static_cast<int>(IntArg(c, 0)))->Clicked(c.Args[1] == "on");
+      }
     }
   }
 
@@ -350,10 +380,31 @@ class Runner {
                          {"TileUnder", b.TileUnder}, {"Active", b.Active != 0}});
     }
     j["bombs"] = bombs;
-    j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
-                  {"Frame", g.Mecha.Frame}};
+    j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X},         {"Y", g.Mecha.Y},
+                  {"Room", g.Mecha.Room},  {"Frame", g.Mecha.Frame}, {"Cooldown", g.Mecha.Cooldown}};
     DumpAbilities(j);
+    DumpEnd(j);
     return j;
+  }
+
+  // The spiral, the cheat modes, the window's layout, the clock, the texts
+  // shown and the end screens.
+  void DumpEnd(Json& j) {
+    if (!game_) return;  // the splash still shows
+    frmMain& f = *game_;
+    const FallingFloors& s = f.floors;
+    j["spiral"] = {{"Active", s.SpiralActive != 0}, {"X", s.SpiralX},     {"Y", s.SpiralY},
+                   {"Dir", s.SpiralDir},            {"LegLeft", s.SpiralLegLeft}, {"LegLength", s.SpiralLegLength},
+                   {"Ticks", s.SpiralTicks}};
+    j["cheats"] = {{"DizzyMode", f.cheats.DizzyMode},
+                   {"InfiniteLife", f.cheats.InfiniteLife},
+                   {"InfinitePower", f.cheats.InfinitePower}};
+    j["EffectsSpeed"] = state_.EffectsSpeed;
+    j["clientHeight"] = f.Window.ClientHeight;
+    j["panelHeight"] = f.panel.MapHeight;
+    j["clockEnabled"] = f.clock.Enabled();
+    j["textsShown"] = std::exchange(textsShown_, Json::array());
+    j["endScreens"] = std::exchange(endScreens_, Json::array());
   }
 
   static std::string ColourText(Rgb colour) {
@@ -376,6 +427,14 @@ class Runner {
     };
     game_->abilities.OnRing = [this](int32_t x, int32_t y, Rgb colour) {
       rings_.push_back({{"X", x}, {"Y", y}, {"Colour", ColourText(colour)}});
+    };
+    game_->panel.OnMessage = [this](const std::string& text) { textsShown_.push_back(text); };
+    game_->end.OnEnd = [this](const EndReport& e) {
+      endScreens_.push_back({{"closing", e.Closing},
+                             {"stats", e.Stats},
+                             {"heroX", e.HeroX},
+                             {"heroY", e.HeroY},
+                             {"allFloor", e.AllFloor}});
     };
   }
 
@@ -406,6 +465,9 @@ class Runner {
       }
     };
     walk(e.Menu);
+    Json checked = Json::array();
+    for (int i = 0; i < frmRoomTags::TagCount; ++i)
+      if (e.RoomTags.chkTag[i].Value) checked.push_back(1 << i);
     Json dirty = Json::array();
     if (e.Picture1.Dirty.W > 0) dirty = {e.Picture1.Dirty.X, e.Picture1.Dirty.Y, e.Picture1.Dirty.W, e.Picture1.Dirty.H};
     // Nothing mirrors the map here: what a dump has shown counts as taken.
@@ -419,7 +481,9 @@ class Runner {
             {"paletteFramed", e.FramedButton()},
             {"roomScroll", e.vsTower.Value},
             {"menus", menus},
-            {"mapDirty", dirty}};
+            {"mapDirty", dirty},
+            {"roomTags",
+             {{"visible", e.RoomTags.Window.Visible}, {"caption", e.RoomTags.Window.Caption}, {"checked", checked}}}};
   }
 
   // The dialogs shown since the last dump, from the fake platform's one log:
@@ -465,6 +529,7 @@ class Runner {
   std::vector<int> sounds_;
   std::size_t logSeen_ = 0;
   Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();
+  Json textsShown_ = Json::array(), endScreens_ = Json::array();
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "play/Keyboard.h"
 #include "enemies/BombExplosion.h"
 #include "enemies/Cheats.h"
+#include "enemies/EndScreen.h"
 #include "enemies/EnemyClock.h"
 #include "enemies/Laser.h"
 #include "enemies/MechaBoss.h"
@@ -65,6 +66,7 @@ class frmMain {
   Lifecycle lifecycle;
   EnemyClock clock;
   Laser laser;
+  EndScreen end;
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }

@@ -16,6 +16,7 @@
 #include "qt/LabelView.h"
 #include "qt/MenuMirror.h"
 #include "qt/QtText.h"
+#include "qt/RoomTagsDialog.h"
 #include "qt/WindowPlacement.h"
 
 namespace nibbet {
@@ -124,7 +125,8 @@ EditorWindow::EditorWindow(DMain& editor)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       editor_(editor),
-      client_(new EditorClient(editor, this)) {
+      client_(new EditorClient(editor, this)),
+      roomTags_(new RoomTagsDialog(editor.RoomTags, this)) {
   setObjectName(QStringLiteral("DMain"));
   setCentralWidget(client_);
   menus_ = std::make_unique<MenuMirror>(editor.Menu, *menuBar());
@@ -144,6 +146,7 @@ void EditorWindow::Sync() {
   setWindowTitle(ToQt(model.Caption));
   const int zoom = std::max(1, model.Zoom);
   if (client_->Zoom() != zoom) client_->Fit(zoom);
+  if (roomTags_->Zoom() != zoom) roomTags_->SetZoom(zoom);
   const int width = DMain::ClientWidth * zoom;
   setFixedSize(width, menuBar()->heightForWidth(width) + DMain::ClientHeight * zoom);
   if (model.Visible && !isVisible()) {

@@ -18,6 +18,7 @@ namespace nibbet {
 class DMain;
 class LabelView;
 class MenuMirror;
+class RoomTagsDialog;
 class ScrollBarView;
 class TextBoxView;
 
@@ -66,6 +67,7 @@ class EditorWindow : public QMainWindow {
 
   EditorClient& Client() { return *client_; }
   MenuMirror& Menus() { return *menus_; }
+  RoomTagsDialog& RoomTags() { return *roomTags_; }
 
   // Runs once, after the window has first been shown and painted.
   std::function<void()> OnFirstShown;
@@ -83,6 +85,7 @@ class EditorWindow : public QMainWindow {
   DMain& editor_;
   EditorClient* client_;
   std::unique_ptr<MenuMirror> menus_;
+  RoomTagsDialog* roomTags_;  // a child: it closes with the editor
   bool placed_ = false;
   bool watching_ = false;
   bool shownOnce_ = false;

@@ -15,6 +15,14 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+  const std::string pa = fs::path(ResolveCaseInsensitive(a)).lexically_normal().string();
+  const std::string pb = fs::path(ResolveCaseInsensitive(b)).lexically_normal().string();
+  if (SameNameIgnoringCase(pa, pb)) return true;
+  std::error_code ec;
+  return fs::equivalent(pa, pb, ec);
+}
+
 std::string ResolveCaseInsensitive(const std::string& path) {
   std::error_code ec;
   if (path.empty() || fs::exists(fs::path(path), ec)) return path;

@@ -25,4 +25,8 @@ std::string TowersFolder(const std::string& programFolder);
 // Same file or folder name in any letter case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
+// The same file: the same path in any letter case, or two names of one file.
+// Also answers for files that do not exist.
+bool SamePath(const std::string& a, const std::string& b);
+
 }  // namespace nibbet

@@ -75,15 +75,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Names are matched without regard to case, also when the file is missing.
-bool SamePath(const std::string& a, const std::string& b) {
-  const std::string pa = fs::path(ResolveCaseInsensitive(a)).lexically_normal().string();
-  const std::string pb = fs::path(ResolveCaseInsensitive(b)).lexically_normal().string();
-  if (SameNameIgnoringCase(pa, pb)) return true;
-  std::error_code ec;
-  return fs::equivalent(pa, pb, ec);
-}
-
 // What became of one attempt to load a tower file.
 enum class Outcome {
   Loaded,

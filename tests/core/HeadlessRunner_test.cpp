@@ -186,6 +186,15 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"edkey up\n", ":1: 'edkey' needs a whole number"},
       {"close now\n", ":1: usage: close"},
       {"menu mnuSave\n", ":1: no menu command named 'mnuSave'"},  // the game's menus while the editor is closed
+      {"mecha 10\n", ":1: usage: mecha X Y"},
+      {"mecha 10 up\n", ":1: 'mecha' needs a whole number as argument 2"},
+      {"edtag 3 on\n", ":1: usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"},
+      {"edtag 256 on\n", ":1: usage: edtag BIT on|off"},
+      {"edtag 4 maybe\n", ":1: usage: edtag BIT on|off"},
+      {"edtag close 4\n", ":1: usage: edtag BIT on|off"},
+      {"edtag close\n", ":1: 'edtag' needs the tower editor open"},
+      {"answer yes\nmenu mLevEdit\nedtag 1 on\n", ":3: 'edtag' needs the room tags dialog shown"},
+      {"answer yes\nmenu mLevEdit\nedtag close\n", ":3: 'edtag' needs the room tags dialog shown"},
   };
   for (const Case& c : cases) {
     TempProgramFolder folder;
@@ -194,6 +203,55 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
     EXPECT_EQ(r.Code, 1) << c.script;
     EXPECT_NE(r.Errors.find(c.error), std::string::npos) << r.Errors;
   }
+}
+
+TEST(HeadlessRunner, MovesTheBossAndShowsTheSpiralTheCheatsAndTheLayout) {
+  TempProgramFolder folder;
+  const std::vector<std::string> room(10, "..........");
+  WriteTowerSource(folder / "towers/start.nbt",
+                   "title \"Runner\"\nstartRoom 1\n" + RoomSource(1, room, "tags 24") + RoomSource(2, room));
+  const RunResult r = RunScript(folder,
+                                "mecha 7 9\n"
+                                "dump\n"
+                                "answer quilzen\n"
+                                "key 36 down\n"
+                                "key 36 up\n"
+                                "answer 9gfloxt\n"
+                                "answer 2\n"
+                                "key 36 down\n"
+                                "key 36 up\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);
+  const auto& first = r.Dumps[0];
+  EXPECT_EQ(first["mecha"], nlohmann::json::parse(R"({"Active": -1, "X": 7, "Y": 9, "Room": 1, "Frame": 1,
+                                                        "Cooldown": 20})"));
+  EXPECT_EQ(first["spiral"], nlohmann::json::parse(R"({"Active": true, "X": 10, "Y": 11, "Dir": 3, "LegLeft": 11,
+                                                         "LegLength": 11.0, "Ticks": 0})"));
+  EXPECT_EQ(first["cheats"], nlohmann::json::parse(R"({"DizzyMode": 0, "InfiniteLife": 0, "InfinitePower": 0})"));
+  EXPECT_EQ(first["clientHeight"], 374);
+  EXPECT_EQ(first["panelHeight"], 53);
+  EXPECT_EQ(first["clockEnabled"], true);
+  EXPECT_EQ(first["textsShown"], nlohmann::json::parse(R"(["Reloading Tower...", "Runner Loaded."])"));
+  EXPECT_TRUE(first["endScreens"].empty());
+
+  const auto& second = r.Dumps[1];
+  EXPECT_EQ(second["clientHeight"], 444);
+  EXPECT_EQ(second["panelHeight"], 123);
+  EXPECT_EQ(second["EffectsSpeed"], 2);
+  EXPECT_EQ(second["textsShown"],
+            nlohmann::json::parse(R"(["Developer Mode Toggled", "3d Room Effects Speed Changed To 2."])"));
+  EXPECT_EQ(second["inputBoxes"].size(), 3u);
+  EXPECT_EQ(second["inputBoxes"][2]["title"], "");
+}
+
+TEST(HeadlessRunner, TheBossCommandDoesNothingWithoutABoss) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const RunResult r = RunScript(folder, "mecha 7 9\ndump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  EXPECT_EQ(r.Dumps[0]["mecha"]["Active"], 0);
+  EXPECT_EQ(r.Dumps[0]["mecha"]["X"], 0);
 }
 
 TEST(HeadlessRunner, QuitEndsTheRunQuietly) {
@@ -277,6 +335,41 @@ TEST(HeadlessRunner, EditorCommandsDriveTheEditor) {
   EXPECT_TRUE(left["gameVisible"].get<bool>());
   EXPECT_EQ(left["TowerFile"], saved + ".nbt");
   EXPECT_EQ(left["message"], "Start Loaded.");
+}
+
+TEST(HeadlessRunner, TheRoomTagsDialogIsDrivenAndDumped) {
+  TempProgramFolder folder;
+  TowerInfo info;
+  info.TowerTitle = "Start";
+  info.StartRoom = 1;
+  info.Rooms[2].Tags = 1 | 32;
+  WriteTowerFile(folder / "towers/start.nbt", TileMap{}, info);
+  const RunResult r = RunScript(folder,
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "dump\n"
+                                "menu mnuRoomTag\n"
+                                "edtag 4 on\n"
+                                "edtag 4 on    # already ticked: no click\n"
+                                "edtag 128 on\n"
+                                "edtag 2 off   # already clear\n"
+                                "dump\n"
+                                "edroom 2\n"
+                                "dump\n"
+                                "edtag 1 off\n"
+                                "edtag close\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 4u);
+  const auto tags = [&](int i) { return r.Dumps[i]["editor"]["roomTags"]; };
+  EXPECT_EQ(tags(0), nlohmann::json({{"visible", false}, {"caption", "Room Tags - 1 (0)"}, {"checked", nlohmann::json::array()}}));
+  EXPECT_EQ(tags(1), nlohmann::json({{"visible", true}, {"caption", "Room Tags - 1 (132)"}, {"checked", {4, 128}}}));
+  EXPECT_EQ(r.Dumps[1]["tags"], 132);
+  EXPECT_TRUE(r.Dumps[1]["editor"]["Modified"].get<bool>());
+  EXPECT_EQ(tags(2), nlohmann::json({{"visible", true}, {"caption", "Room Tags - 2 (33)"}, {"checked", {1, 32}}}));
+  EXPECT_EQ(tags(3), nlohmann::json({{"visible", false}, {"caption", "Room Tags - 2 (32)"}, {"checked", {32}}}));
+  EXPECT_EQ(r.Dumps[3]["tags"], 32);
+  EXPECT_EQ(r.Dumps[3]["editor"]["menus"]["mnuRoomTag"], "Change Room &Tag... (33)");  // renewed at the next redraw
 }
 
 TEST(HeadlessRunner, TheEditorCanBeOpenedBeforeTheScriptOnARoom) {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -9,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "PaintLog.h"
@@ -19,6 +22,7 @@
 #include "qt/GameWindow.h"
 #include "qt/MenuMirror.h"
 #include "qt/PictureView.h"
+#include "qt/RoomTagsDialog.h"
 
 namespace nibbet {
 namespace {
@@ -225,6 +229,77 @@ TEST_F(EditorWindowTest, ClosingTheWindowRunsTheLeaveSequence) {
   platform.RunFor(5);
   EXPECT_EQ(window.Editor(), nullptr);
   EXPECT_EQ(game.Editor, nullptr);
+}
+
+TEST_F(EditorWindowTest, TheRoomTagsDialogShowsItsBoxesAtTheirPlacesWithoutBlockingTheEditor) {
+  for (int z : {1, 2}) {
+    SCOPED_TRACE(z);
+    EditorWindow& editor = Open(z);
+    RoomTagsDialog& dialog = editor.RoomTags();
+    EXPECT_FALSE(dialog.isVisible());
+    Editor().RunMenu("mnuRoomTag");
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.parentWidget(), &editor);
+    EXPECT_EQ(dialog.size(), QSize(301 * z, 83 * z));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), Editor().RoomTags.Window.Caption);
+    for (int i = 0; i < frmRoomTags::TagCount; ++i) {
+      const CheckBox& model = Editor().RoomTags.chkTag[i];
+      auto* box = dialog.findChild<QCheckBox*>(QString::fromStdString(model.Name));
+      ASSERT_NE(box, nullptr) << model.Name;
+      EXPECT_EQ(box->text().toStdString(), model.Caption);
+      EXPECT_EQ(box->geometry(), QRect(model.Left * z, model.Top * z, model.Width * z, model.Height * z));
+      EXPECT_LE(box->sizeHint().width(), box->width()) << "the caption is cut";
+    }
+    auto* close = dialog.findChild<QPushButton*>(QStringLiteral("btnClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(close->geometry(), QRect(228 * z, 4 * z, 69 * z, 25 * z));
+    // Leaving the editor closes the dialog with it.
+    platform.Answer("yes");
+    editor.close();
+    EXPECT_FALSE(dialog.isVisible());
+    platform.RunFor(5);
+    ASSERT_EQ(window.Editor(), nullptr);
+  }
+}
+
+TEST_F(EditorWindowTest, TheRoomTagsDialogTakesClicksFollowsTheRoomAndHidesEveryWayItIsClosed) {
+  EditorWindow& editor = Open(1);
+  RoomTagsDialog& dialog = editor.RoomTags();
+  Editor().RunMenu("mnuRoomTag");
+  auto* spiral = dialog.findChild<QCheckBox*>(QStringLiteral("chkTag8"));
+  QTest::mouseClick(spiral, Qt::LeftButton);
+  EXPECT_TRUE(spiral->isChecked());
+  EXPECT_EQ(state->Rooms[state->CurRoom].Tags, 8);
+  EXPECT_EQ(Editor().Modified, VbTrue);
+  const std::string room = std::to_string(state->CurRoom);
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Room Tags - " + room + " (8)");
+
+  // Another room: its own boxes; then back.
+  state->Rooms[state->CurRoom + 1].Tags = 16;
+  Key(Qt::Key_Up);
+  EXPECT_FALSE(spiral->isChecked());
+  EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("chkTag16"))->isChecked());
+  Key(Qt::Key_Down);
+  EXPECT_TRUE(spiral->isChecked());
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Room Tags - " + room + " (8)");
+
+  // The Close button, Escape and the window's own close button all hide it.
+  const auto hideBy = [&](const std::function<void()>& close) {
+    Editor().RunMenu("mnuRoomTag");
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.isVisible());
+    close();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(Editor().RoomTags.Window.Visible);
+  };
+  hideBy([&] { QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton); });
+  hideBy([&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  hideBy([&] { dialog.close(); });
+  EXPECT_TRUE(editor.isVisible());
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // and back. See Usage for the commands and exit codes.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "state/LegacyImport.h"
+#include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 #include "state/TowerText.h"
 
@@ -24,10 +27,14 @@ constexpr const char* Usage =
     "usage: nibbet3-tower info FILE.nbt\n"
     "       nibbet3-tower export FILE.nbt OUT.txt\n"
     "       nibbet3-tower build SRC.txt OUT.nbt\n"
+    "       nibbet3-tower import ascii|nb2 IN OUT.nbt\n"
     "\n"
     "info    prints the tower as one JSON object, with \"playable\" and \"warnings\"\n"
     "export  writes the tower as a text source that build turns back into the same file\n"
     "build   compiles a text source into a tower file\n"
+    "import  turns a tower of an older text format (an ASCII tower, or a Nibbet 2\n"
+    "        tower) into a tower file, as the editor's Open ASCII/NB2 Tower does;\n"
+    "        what the format does not hold is left empty\n"
     "\n"
     "exit codes: 0 done; 1 a file could not be read or written, or a source or\n"
     "tower is malformed; 2 wrong arguments; 3 (info) the tower file ends before\n"
@@ -127,6 +134,24 @@ int Build(const std::string& sourcePath, const std::string& outPath) {
   return ExitOk;
 }
 
+int Import(const std::string& format, const std::string& inPath, const std::string& outPath) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadInput(inPath, bytes, error)) return Fail(error);
+  // Writing the tower file over the file it comes from would lose the original.
+  if (SamePath(inPath, outPath)) return Fail(outPath + ": the tower file would replace the file it is read from");
+  auto tower = std::make_unique<LegacyTower>();
+  LegacyImportError why;
+  const bool ok = format == "ascii" ? ImportAsciiTower(bytes, *tower, &why) : ImportNb2Tower(bytes, *tower, &why);
+  if (!ok) {
+    std::cerr << inPath << ":" << why.Line << ": " << why.What << "\n";
+    return ExitFailed;
+  }
+  tower->Info.FileVersion = 3;
+  if (!WriteOutput(outPath, SerializeTower(tower->Map, tower->Info), error)) return Fail(error);
+  return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +159,8 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "info") return Info(args[1]);
   if (args.size() == 3 && args[0] == "export") return Export(args[1], args[2]);
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+  if (args.size() == 4 && args[0] == "import" && (args[1] == "ascii" || args[1] == "nb2"))
+    return Import(args[1], args[2], args[3]);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage;
     return ExitOk;
