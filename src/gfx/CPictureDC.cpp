@@ -26,6 +26,49 @@ inline uint32_t Combine(uint32_t d, uint32_t s, RasterOp op) {
 }
 }  // namespace
 
+PixelRect PixelRect::Intersected(const PixelRect& o) const {
+  const int x0 = std::max(X, o.X), y0 = std::max(Y, o.Y);
+  const int x1 = std::min(Right(), o.Right()), y1 = std::min(Bottom(), o.Bottom());
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::United(const PixelRect& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  const int x0 = std::min(X, o.X), y0 = std::min(Y, o.Y);
+  return {x0, y0, std::max(Right(), o.Right()) - x0, std::max(Bottom(), o.Bottom()) - y0};
+}
+
+void RectList::Add(PixelRect r) {
+  if (r.Empty()) return;
+  for (int i = 0; i < count_;) {
+    const PixelRect& o = rects_[i];
+    if (o.Contains(r)) return;
+    const PixelRect both = r.United(o);
+    const bool near = r.X <= o.Right() && o.X <= r.Right() && r.Y <= o.Bottom() && o.Y <= r.Bottom();
+    if (near && both.Area() <= r.Area() + o.Area()) {
+      // The merged one may now reach others: look again from the start.
+      r = both;
+      rects_[i] = rects_[--count_];
+      i = 0;
+      continue;
+    }
+    ++i;
+  }
+  if (count_ == Capacity) {
+    r = r.United(Bounds());
+    count_ = 0;
+  }
+  rects_[count_++] = r;
+}
+
+PixelRect RectList::Bounds() const {
+  PixelRect all;
+  for (const PixelRect& r : *this) all = all.United(r);
+  return all;
+}
+
 CPictureDC::CPictureDC() : hDC_(NewHandle()) {}
 
 CPictureDC::CPictureDC(int width, int height) : CPictureDC() {
@@ -96,6 +139,7 @@ void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, 
     h = std::min(h, src->Height - sy);
   }
   if (w <= 0 || h <= 0) return;
+  dst.NoteDamage(x, y, w, h);
   if (!needsSource) {
     for (int row = 0; row < h; ++row) std::fill_n(dst.Row(y + row) + x, w, PixelBlack);
     return;
@@ -147,6 +191,7 @@ void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& s
   const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.Width);
   const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.Height);
   if (x0 >= x1 || y0 >= y1) return;
+  dst.NoteDamage(x0, y0, x1 - x0, y1 - y0);
   // The source column of each destination column, worked out once (-1:
   // outside the source).
   std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
@@ -174,12 +219,16 @@ void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& s
 void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel) {
   const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.Width);
   const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.Height);
-  for (int row = y0; row < y1; ++row)
-    for (int col = x0; col < x1; ++col) dst.At(col, row) = pixel;
+  if (x0 >= x1 || y0 >= y1) return;
+  dst.NoteDamage(x0, y0, x1 - x0, y1 - y0);
+  for (int row = y0; row < y1; ++row) std::fill(dst.Row(row) + x0, dst.Row(row) + x1, pixel);
 }
 
 void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel) {
   if (r < 0) return;
+  const PixelRect touched = PixelRect{cx - r, cy - r, 2 * r + 1, 2 * r + 1}.Intersected({0, 0, dst.Width, dst.Height});
+  if (touched.Empty()) return;
+  dst.NoteDamage(touched.X, touched.Y, touched.W, touched.H);
   const int64_t limit = static_cast<int64_t>(r) * r + r;  // a round edge rather than a spiky one
   for (int dy = -r; dy <= r; ++dy) {
     const int y = cy + dy;
@@ -195,6 +244,9 @@ void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel) {
 }
 
 void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel) {
+  const PixelRect touched = PixelRect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1}
+                                .Intersected({0, 0, dst.Width, dst.Height});
+  if (!touched.Empty()) dst.NoteDamage(touched.X, touched.Y, touched.W, touched.H);
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -204,6 +256,22 @@ void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel) {
     const int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x1 += sx; }
     if (e2 <= dx) { err += dx; y1 += sy; }
+  }
+}
+
+void ZoomCopy(const CPictureDC& src, PixelRect part, int zoom, uint32_t* dst, std::size_t stride) {
+  part = part.Intersected({0, 0, src.Width, src.Height});
+  if (part.Empty() || zoom < 1) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(part.W) * zoom * sizeof(uint32_t);
+  for (int y = 0; y < part.H; ++y) {
+    const uint32_t* from = src.Row(part.Y + y) + part.X;
+    uint32_t* first = dst + static_cast<std::size_t>(y) * zoom * stride;
+    if (zoom == 1) {
+      std::memcpy(first, from, rowBytes);
+      continue;
+    }
+    for (int x = 0; x < part.W; ++x) std::fill_n(first + x * zoom, zoom, from[x]);
+    for (int k = 1; k < zoom; ++k) std::memcpy(first + k * stride, first, rowBytes);
   }
 }
 

@@ -16,6 +16,52 @@ namespace nibbet {
 
 enum class RasterOp { SrcCopy, SrcAnd, SrcPaint, Blackness };
 
+class CPictureDC;
+
+// A rectangle of pixels; empty when it has no width or no height.
+struct PixelRect {
+  int X = 0, Y = 0, W = 0, H = 0;
+  bool Empty() const { return W <= 0 || H <= 0; }
+  int Right() const { return X + W; }
+  int Bottom() const { return Y + H; }
+  int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(W) * H; }
+  PixelRect Intersected(const PixelRect& o) const;
+  // The smallest rectangle holding both (an empty one adds nothing).
+  PixelRect United(const PixelRect& o) const;
+  bool Contains(const PixelRect& o) const {
+    return o.X >= X && o.Y >= Y && o.Right() <= Right() && o.Bottom() <= Bottom();
+  }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// A few rectangles that together cover what has changed. A rectangle that
+// overlaps or touches another merges with it when that covers little more
+// than the two; past Capacity all of them become the one around them all.
+class RectList {
+ public:
+  static constexpr int Capacity = 64;
+  void Add(PixelRect r);
+  void Clear() { count_ = 0; }
+  bool Empty() const { return count_ == 0; }
+  int Size() const { return count_; }
+  const PixelRect* begin() const { return rects_; }
+  const PixelRect* end() const { return rects_ + count_; }
+  PixelRect Bounds() const;
+
+ private:
+  PixelRect rects_[Capacity];
+  int count_ = 0;
+};
+
+// Told of every rectangle the drawing calls change on a surface it watches.
+class DamageListener {
+ public:
+  virtual void Damaged(const CPictureDC& surface, const PixelRect& changed) = 0;
+
+ protected:
+  ~DamageListener() = default;
+};
+
 constexpr uint32_t PixelBlack = 0xFF000000u;
 constexpr uint32_t PixelWhite = 0xFFFFFFFFu;
 constexpr uint32_t Pixel(uint32_t rgb) { return 0xFF000000u | rgb; }
@@ -55,6 +101,12 @@ class CPictureDC {
   // A copy of the pixels as a picture.
   Image ToImage() const;
 
+  // Told of each rectangle the drawing calls below change (nullptr: nobody).
+  DamageListener* Listener = nullptr;
+  void NoteDamage(int x, int y, int w, int h) const {
+    if (Listener) Listener->Damaged(*this, {x, y, w, h});
+  }
+
  private:
   uintptr_t hDC_;
   uintptr_t hBitmap_ = 0;
@@ -81,5 +133,10 @@ void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel);
 
 // Fills the rectangle with one colour (clipped).
 void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel);
+
+// The part of src (clipped to it) with each pixel made a zoom x zoom square,
+// written to dst from its first pixel on; dst's rows are stride pixels
+// apart.
+void ZoomCopy(const CPictureDC& src, PixelRect part, int zoom, uint32_t* dst, std::size_t stride);
 
 }  // namespace nibbet

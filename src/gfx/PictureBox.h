@@ -3,7 +3,6 @@
 // and palette): the core draws into its surface, the front end mirrors it.
 
 #include <cstdint>
-#include <vector>
 
 #include "game/Controls.h"
 #include "gfx/CPictureDC.h"
@@ -11,20 +10,17 @@
 namespace nibbet {
 
 // A picture area of a window: the core draws into Picture and calls
-// Changed(). What changed since the mirror last looked is kept twice: as
-// one rectangle around it all (Dirty) and block by block (a mirror repaints
-// just the blocks, which for sprites scattered over the field is far less
-// than the rectangle around them).
+// Changed(). What changed since the mirror last looked is kept as a few
+// rectangles (a mirror repaints just those, which for sprites scattered over
+// the field is far less than the rectangle around them all) and as the one
+// rectangle around them all (Dirty).
 struct PictureBox : Control {
-  static constexpr int Block = 16;  // pixels per side of a dirty block
-
   PictureBox(int width, int height);
   CPictureDC Picture;
   struct Rect {
     int X = 0, Y = 0, W = 0, H = 0;
   } Dirty;
-  int BlocksAcross = 0, BlocksDown = 0;
-  std::vector<uint8_t> DirtyBlocks;  // BlocksAcross x BlocksDown, row by row
+  RectList DirtyRects;
 
   // Notes a changed rectangle (clipped to the picture) without telling the mirror.
   void Mark(int x, int y, int w, int h);

@@ -25,7 +25,11 @@ int32_t GetSlugY(int32_t y) { return y < -16 ? 0 : (y + 28) / 32 + 1; }
 
 Renderer::Renderer(frmMain& f)
     : picCurScreen(FieldSize, FieldSize), picTemp(FieldSize, FieldSize), PlayField(FieldSize, FieldSize), f_(f),
-      g_(f.g) {}
+      g_(f.g) {
+  picCurScreen.Listener = picTemp.Listener = PlayField.Picture.Listener = this;
+}
+
+Renderer::~Renderer() { picCurScreen.Listener = picTemp.Listener = PlayField.Picture.Listener = nullptr; }
 
 int16_t Renderer::RoomTags() const {
   return g_.CurRoom >= 1 && g_.CurRoom <= RoomCount ? g_.Rooms[g_.CurRoom].Tags : 0;
@@ -67,7 +71,12 @@ void Renderer::PaintCell(int x, int y) {
     DrawTile(px, py, code);
 }
 
-void Renderer::CopyBackground() { BitBlt(picTemp, 0, 0, FieldSize, FieldSize, &picCurScreen, 0, 0, RasterOp::SrcCopy); }
+void Renderer::CopyBackground() {
+  BitBlt(picTemp, 0, 0, FieldSize, FieldSize, &picCurScreen, 0, 0, RasterOp::SrcCopy);
+  // The frame is the background now, nothing else.
+  stale_.fill(0);
+  bare_ = true;
+}
 
 void Renderer::RefreshCell(int x, int y) { CopyFromBackground(x * 32 - 32, y * 32 - 32, 32, 32); }
 
@@ -75,9 +84,77 @@ void Renderer::CopyFromBackground(int32_t x, int32_t y, int32_t w, int32_t h) {
   BitBlt(picTemp, x, y, w, h, &picCurScreen, x, y, RasterOp::SrcCopy);
 }
 
+// ---- what is drawn where ----------------------------------------------------
+
+Renderer::Sprite Renderer::Masked(const MaskedSprite& sprite, int32_t x, int32_t y, int32_t w, int32_t h) const {
+  return {sprite.Mask.get(), sprite.Picture.get(), x, y, w, h};
+}
+
+Renderer::Sprite Renderer::BombSprite(int bomb) const {
+  const PlacedBomb& b = g_.BombList[bomb];
+  Sprite sprite{nullptr, nullptr, (b.X - 1) * 32, (b.Y - 1) * 32, 32, 32, true};
+  if (b.Fuse <= 5) {  // else there is no such picture
+    sprite.Mask = f_.sprites.Bomb[b.Fuse].Mask.get();
+    sprite.Picture = f_.sprites.Bomb[b.Fuse].Picture.get();
+  }
+  return sprite;
+}
+
+Renderer::Sprite Renderer::BowlSprite(int actor) const {
+  const Actor& a = g_.Actors[actor];
+  if (!a.Alive || a.Frame < 0 || a.Frame > 3) return {};
+  return {f_.sprites.BowlMask.get(), f_.sprites.Bowl[static_cast<std::size_t>(a.Frame)].get(), a.X, a.Y, 32, 32};
+}
+
+Renderer::Sprite Renderer::SlugSprite(int actor) const {
+  const Actor& a = g_.Actors[actor];
+  if (!a.Alive) return Masked(f_.sprites.SlugGuts, a.X, a.Y, 32, 32);
+  const int n = a.SlugFrame * a.Dir;  // 1, 2 right; 3, 6 left; 4, 8 up; 5, 10 down
+  if (n < 1 || n > 10) return {};
+  return Masked(f_.sprites.Slug[static_cast<std::size_t>(n)], a.X, a.Y, 32, 32);
+}
+
+Renderer::Sprite Renderer::MechaSprite() const {
+  const Actor& m = g_.Mecha;
+  if (m.Alive != VbTrue || m.Room != g_.CurRoom || m.Frame < 0 || m.Frame > 8) return {};
+  return Masked(f_.sprites.Mecha[static_cast<std::size_t>(m.Frame)], m.X, m.Y, m.W, m.H);
+}
+
+Renderer::Sprite Renderer::NibbetSprite(int pose) const {
+  if (g_.HeroVisible != VbTrue) return {};
+  auto walking = [&](int direction, int32_t w, int32_t h) -> Sprite {
+    if (g_.HeroFrame > 3) return {};
+    return Masked(f_.sprites.NibbetWalk[static_cast<std::size_t>(direction)][g_.HeroFrame], g_.HeroX, g_.HeroY, w, h);
+  };
+  switch (pose) {
+    case 0: return walking(SpriteBank::Down, g_.HeroW, g_.HeroH);
+    case 1: return walking(SpriteBank::Left, 32, 32);
+    case 2: return walking(SpriteBank::Up, 32, 32);
+    case 3:
+    case 4: return walking(SpriteBank::Right, 32, 32);
+    case 5: return Masked(f_.sprites.NibbetHurt, g_.HeroX, g_.HeroY, 32, 32);
+    case 6: return Masked(f_.sprites.NibbetDead, g_.HeroX, g_.HeroY, 32, 32);
+    case 8: return Masked(f_.sprites.NibbetFly, g_.HeroX, g_.HeroY, 32, 32);
+    default: return {};  // 7 and anything else: no picture
+  }
+}
+
+void Renderer::Draw(const Sprite& sprite) {
+  if (!sprite.Picture) return;
+  BitBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, sprite.Mask, 0, 0, RasterOp::SrcAnd);
+  BitBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, sprite.Picture, 0, 0, RasterOp::SrcPaint);
+}
+
+void Renderer::Draw(const Sprite& sprite, const PixelRect& clip) {
+  const PixelRect part = sprite.Rect().Intersected(clip);
+  if (part.Empty()) return;
+  const int sx = part.X - sprite.X, sy = part.Y - sprite.Y;
+  BitBlt(picTemp, part.X, part.Y, part.W, part.H, sprite.Mask, sx, sy, RasterOp::SrcAnd);
+  BitBlt(picTemp, part.X, part.Y, part.W, part.H, sprite.Picture, sx, sy, RasterOp::SrcPaint);
+}
+
 void Renderer::DrawMasked(const MaskedSprite& sprite, int32_t x, int32_t y, int32_t w, int32_t h) {
-  BitBlt(picTemp, x, y, w, h, sprite.Mask.get(), 0, 0, RasterOp::SrcAnd);
-  BitBlt(picTemp, x, y, w, h, sprite.Picture.get(), 0, 0, RasterOp::SrcPaint);
+  Draw(Masked(sprite, x, y, w, h));
 }
 
 void Renderer::EraseNibbet() {
@@ -104,109 +181,24 @@ void Renderer::EraseBomb(int bomb) {
   CopyFromBackground((b.X - 1) * 32, (b.Y - 1) * 32, 32, 32);
 }
 
-void Renderer::DrawBomb(int bomb) {
-  const PlacedBomb& b = g_.BombList[bomb];
-  if (b.Fuse > 5) return;  // no such picture
-  DrawMasked(f_.sprites.Bomb[b.Fuse], (b.X - 1) * 32, (b.Y - 1) * 32, 32, 32);
-}
+void Renderer::DrawBomb(int bomb) { Draw(BombSprite(bomb)); }
+void Renderer::DrawBowl(int actor) { Draw(BowlSprite(actor)); }
+void Renderer::DrawSlug(int actor) { Draw(SlugSprite(actor)); }
+void Renderer::DrawMecha() { Draw(MechaSprite()); }
+void Renderer::DrawNibbetDown() { Draw(NibbetSprite(0)); }
+void Renderer::DrawNibbetLeft() { Draw(NibbetSprite(1)); }
+void Renderer::DrawNibbetUp() { Draw(NibbetSprite(2)); }
+void Renderer::DrawNibbetRight() { Draw(NibbetSprite(4)); }
+void Renderer::DrawNibbetHurt() { Draw(NibbetSprite(5)); }
+void Renderer::DrawNibbetDead() { Draw(NibbetSprite(6)); }
+void Renderer::DrawNibbetFly() { Draw(NibbetSprite(8)); }
+void Renderer::DrawNibbet(int pose) { Draw(NibbetSprite(pose)); }
 
-void Renderer::DrawBowl(int actor) {
-  const Actor& a = g_.Actors[actor];
-  if (!a.Alive || a.Frame < 0 || a.Frame > 3) return;
-  BitBlt(picTemp, a.X, a.Y, 32, 32, f_.sprites.BowlMask.get(), 0, 0, RasterOp::SrcAnd);
-  BitBlt(picTemp, a.X, a.Y, 32, 32, f_.sprites.Bowl[static_cast<std::size_t>(a.Frame)].get(), 0, 0,
-         RasterOp::SrcPaint);
-}
-
-void Renderer::DrawSlug(int actor) {
-  const Actor& a = g_.Actors[actor];
-  if (!a.Alive) {
-    DrawMasked(f_.sprites.SlugGuts, a.X, a.Y, 32, 32);
-    return;
-  }
-  const int n = a.SlugFrame * a.Dir;  // 1, 2 right; 3, 6 left; 4, 8 up; 5, 10 down
-  if (n < 1 || n > 10) return;
-  DrawMasked(f_.sprites.Slug[static_cast<std::size_t>(n)], a.X, a.Y, 32, 32);
-}
-
-void Renderer::DrawMecha() {
-  const Actor& m = g_.Mecha;
-  if (m.Alive != VbTrue || m.Room != g_.CurRoom || m.Frame < 0 || m.Frame > 8) return;
-  DrawMasked(f_.sprites.Mecha[static_cast<std::size_t>(m.Frame)], m.X, m.Y, m.W, m.H);
-}
-
-void Renderer::DrawWalking(int direction) {
-  if (g_.HeroVisible != VbTrue || g_.HeroFrame > 3) return;
-  DrawMasked(f_.sprites.NibbetWalk[static_cast<std::size_t>(direction)][g_.HeroFrame], g_.HeroX, g_.HeroY, 32, 32);
-}
-
-void Renderer::DrawNibbetDown() {
-  if (g_.HeroVisible != VbTrue || g_.HeroFrame > 3) return;
-  DrawMasked(f_.sprites.NibbetWalk[SpriteBank::Down][g_.HeroFrame], g_.HeroX, g_.HeroY, g_.HeroW, g_.HeroH);
-}
-void Renderer::DrawNibbetLeft() { DrawWalking(SpriteBank::Left); }
-void Renderer::DrawNibbetUp() { DrawWalking(SpriteBank::Up); }
-void Renderer::DrawNibbetRight() { DrawWalking(SpriteBank::Right); }
-void Renderer::DrawNibbetHurt() {
-  if (g_.HeroVisible == VbTrue) DrawMasked(f_.sprites.NibbetHurt, g_.HeroX, g_.HeroY, 32, 32);
-}
-void Renderer::DrawNibbetDead() {
-  if (g_.HeroVisible == VbTrue) DrawMasked(f_.sprites.NibbetDead, g_.HeroX, g_.HeroY, 32, 32);
-}
-void Renderer::DrawNibbetFly() {
-  if (g_.HeroVisible == VbTrue) DrawMasked(f_.sprites.NibbetFly, g_.HeroX, g_.HeroY, 32, 32);
-}
-
-void Renderer::DrawNibbet(int pose) {
-  switch (pose) {
-    case 0: DrawNibbetDown(); break;
-    case 1: DrawNibbetLeft(); break;
-    case 2: DrawNibbetUp(); break;
-    case 3:
-    case 4: DrawNibbetRight(); break;
-    case 5: DrawNibbetHurt(); break;
-    case 6: DrawNibbetDead(); break;
-    case 8: DrawNibbetFly(); break;
-    default: break;  // 7 and anything else: no picture
-  }
-}
+// ---- composing a frame --------------------------------------------------------
 
 void Renderer::DrawRoom() {
   Compose();
   PresentFrame();
-}
-
-void Renderer::Compose() {
-  FrameStats::Scope drawing(Stats, FrameStats::Draw);
-  // Every erase comes before any drawing, so that an erase square never
-  // wipes a sprite drawn in the same frame.
-  EraseNibbet();
-  EraseMecha();
-  for (int i = 1; i <= g_.ActorCount; ++i) {
-    const Actor& a = g_.Actors[i];
-    if (a.Room != g_.CurRoom) continue;
-    if (a.Kind == KindBowlingBall) EraseBowl(i);
-    else if (a.Kind == KindSlug) EraseSlug(i);
-  }
-  for (int k = 0; k <= 100; ++k) {
-    const PlacedBomb& b = g_.BombList[k];
-    if (b.Active == 0 || b.Room != g_.CurRoom) continue;
-    EraseBomb(k);
-    DrawBomb(k);
-  }
-  for (int i = 1; i <= g_.ActorCount; ++i) {
-    const Actor& a = g_.Actors[i];
-    if (a.Room != g_.CurRoom) continue;
-    if (a.Kind == KindBowlingBall) DrawBowl(i);
-    else if (a.Kind == KindSlug) DrawSlug(i);
-  }
-  if (g_.HeroY + 32 < g_.Mecha.Y + 64) {
-    DrawNibbet(g_.HeroPose);
-    DrawMecha();
-  } else {
-    DrawMecha();
-    DrawNibbet(g_.HeroPose);
-  }
 }
 
 void Renderer::RefreshRoom() {
@@ -214,23 +206,181 @@ void Renderer::RefreshRoom() {
   DrawRoom();
 }
 
+// A whole frame erases the squares around the hero, the boss and the
+// actors, then erases and draws each bomb, then draws the actors, then the
+// hero and the boss by depth. Where nothing changed that gives what is
+// there already, so only the rectangles that may have changed are drawn:
+// where a sprite was and is now when its picture or place changed, and the
+// stale blocks.
+void Renderer::Compose() {
+  FrameStats::Scope drawing(Stats, FrameStats::Draw);
+  composing_ = true;
+  dirty_.Clear();
+  erase_.clear();
+  bombsHere_.clear();
+  actorsHere_.clear();
+  if (bare_) {
+    // Nothing is drawn on the bare background.
+    hero_ = boss_ = {};
+    std::fill(actors_.begin(), actors_.end(), Sprite{});
+    bombs_.fill({});
+    bare_ = false;
+  }
+  const int s = g_.StepSize;
+  erase_.push_back({g_.HeroX - s, g_.HeroY - s, 2 * s + 32, 2 * s + 32});
+  erase_.push_back({g_.Mecha.X, g_.Mecha.Y, g_.Mecha.W, g_.Mecha.H});
+  const int actorCount = std::max<int>(0, g_.ActorCount);
+  if (actors_.size() < static_cast<std::size_t>(actorCount) + 1) actors_.resize(static_cast<std::size_t>(actorCount) + 1);
+  for (std::size_t i = 1; i < actors_.size(); ++i) {
+    const int n = static_cast<int>(i);
+    Sprite now;
+    if (n <= actorCount && g_.Actors[n].Room == g_.CurRoom) {
+      const Actor& a = g_.Actors[n];
+      if (a.Kind == KindBowlingBall || a.Kind == KindSlug) {
+        const int b = a.Kind == KindBowlingBall ? g_.BowlStep : g_.SlugStep;
+        erase_.push_back({a.X - b, a.Y - b, b + 64, b + 64});
+        actorsHere_.push_back(n);
+        now = a.Kind == KindBowlingBall ? BowlSprite(n) : SlugSprite(n);
+      }
+    }
+    Redraw(actors_[i], now);
+  }
+  for (int k = 0; k <= 100; ++k) {
+    const PlacedBomb& b = g_.BombList[k];
+    Sprite now;
+    if (b.Active != 0 && b.Room == g_.CurRoom) {
+      bombsHere_.push_back(k);
+      now = BombSprite(k);
+    }
+    Redraw(bombs_[static_cast<std::size_t>(k)], now);
+  }
+  Redraw(hero_, NibbetSprite(g_.HeroPose));
+  Redraw(boss_, MechaSprite());
+  for (int by = 0; by < StaleAcross; ++by)
+    for (int bx = 0; bx < StaleAcross;) {
+      if (!stale_[by * StaleAcross + bx]) {
+        ++bx;
+        continue;
+      }
+      const int start = bx;
+      while (bx < StaleAcross && stale_[by * StaleAcross + bx]) ++bx;
+      dirty_.Add({start * StaleBlock, by * StaleBlock, (bx - start) * StaleBlock, StaleBlock});
+    }
+  stale_.fill(0);
+
+  const PixelRect field{0, 0, FieldSize, FieldSize};
+  for (const PixelRect& r : dirty_) {
+    const PixelRect part = r.Intersected(field);
+    if (part.Empty()) continue;
+    ComposeIn(part);
+    unshown_.Add(part);
+    // What lies outside every erase square keeps what was there before,
+    // which may not be what a whole frame would draw: look again next time.
+    for (int by = part.Y / StaleBlock; by <= (part.Bottom() - 1) / StaleBlock; ++by)
+      for (int bx = part.X / StaleBlock; bx <= (part.Right() - 1) / StaleBlock; ++bx) {
+        const PixelRect piece = part.Intersected({bx * StaleBlock, by * StaleBlock, StaleBlock, StaleBlock});
+        if (!Erased(piece)) stale_[by * StaleAcross + bx] = 1;
+      }
+  }
+  composing_ = false;
+}
+
+void Renderer::Redraw(Sprite& was, const Sprite& now) {
+  if (was == now) return;
+  dirty_.Add(was.Rect());
+  dirty_.Add(now.Rect());
+  was = now;
+}
+
+bool Renderer::Erased(const PixelRect& r) const {
+  for (const PixelRect& e : erase_)
+    if (e.Contains(r)) return true;
+  for (int k : bombsHere_)
+    if (bombs_[static_cast<std::size_t>(k)].Rect().Contains(r)) return true;
+  return false;
+}
+
+void Renderer::ComposeIn(const PixelRect& part) {
+  // The erase squares: one that holds the whole part does for all.
+  bool whole = false;
+  for (const PixelRect& e : erase_)
+    if (e.Contains(part)) {
+      whole = true;
+      break;
+    }
+  if (whole) {
+    CopyFromBackground(part.X, part.Y, part.W, part.H);
+  } else {
+    for (const PixelRect& e : erase_) {
+      const PixelRect piece = part.Intersected(e);
+      if (!piece.Empty()) CopyFromBackground(piece.X, piece.Y, piece.W, piece.H);
+    }
+  }
+  for (int k : bombsHere_) {
+    const PlacedBomb& b = g_.BombList[k];
+    const PixelRect cell = part.Intersected({(b.X - 1) * 32, (b.Y - 1) * 32, 32, 32});
+    if (cell.Empty()) continue;
+    CopyFromBackground(cell.X, cell.Y, cell.W, cell.H);
+    Draw(BombSprite(k), cell);
+  }
+  for (int i : actorsHere_) Draw(g_.Actors[i].Kind == KindBowlingBall ? BowlSprite(i) : SlugSprite(i), part);
+  if (g_.HeroY + 32 < g_.Mecha.Y + 64) {
+    Draw(NibbetSprite(g_.HeroPose), part);
+    Draw(MechaSprite(), part);
+  } else {
+    Draw(MechaSprite(), part);
+    Draw(NibbetSprite(g_.HeroPose), part);
+  }
+}
+
+void Renderer::MarkStale(const PixelRect& r) {
+  const PixelRect part = r.Intersected({0, 0, FieldSize, FieldSize});
+  if (part.Empty()) return;
+  for (int by = part.Y / StaleBlock; by <= (part.Bottom() - 1) / StaleBlock; ++by)
+    std::fill_n(stale_.begin() + by * StaleAcross + part.X / StaleBlock,
+                (part.Right() - 1) / StaleBlock - part.X / StaleBlock + 1, 1);
+}
+
+void Renderer::Damaged(const CPictureDC& surface, const PixelRect& changed) {
+  if (&surface == &picTemp) {
+    if (composing_) return;  // Compose notes its rectangles itself
+    unshown_.Add(changed);
+    MarkStale(changed);
+  } else if (&surface == &picCurScreen) {
+    MarkStale(changed);
+  } else {
+    unshown_.Add(changed);  // drawn straight onto the play field: the next present puts the frame back
+  }
+}
+
 void Renderer::PresentFrame() {
   FrameStats::Scope handing(Stats, FrameStats::HandOver);
-  // Only the rows and columns that differ are handed on, so the window
+  // Each rectangle shrinks to the pixels that really differ, so the window
   // repaints what changed and nothing else.
   CPictureDC& shown = PlayField.Picture;
   bool changed = false;
-  for (int y = 0; y < FieldSize; ++y) {
-    const uint32_t* from = picTemp.Row(y);
-    uint32_t* to = shown.Row(y);
-    if (std::memcmp(from, to, FieldSize * sizeof(uint32_t)) == 0) continue;
-    // Each block of the row that differs.
-    for (int bx = 0; bx < FieldSize; bx += PictureBox::Block)
-      if (std::memcmp(from + bx, to + bx, PictureBox::Block * sizeof(uint32_t)) != 0)
-        PlayField.Mark(bx, y, PictureBox::Block, 1);
-    std::memcpy(to, from, FieldSize * sizeof(uint32_t));
+  for (const PixelRect& r : unshown_) {
+    int top = -1, bottom = -1, left = r.Right(), right = r.X;
+    for (int y = r.Y; y < r.Bottom(); ++y) {
+      const uint32_t* from = picTemp.Row(y);
+      const uint32_t* to = shown.Row(y);
+      int x0 = r.X;
+      while (x0 < r.Right() && from[x0] == to[x0]) ++x0;
+      if (x0 == r.Right()) continue;
+      int x1 = r.Right() - 1;
+      while (from[x1] == to[x1]) --x1;
+      if (top < 0) top = y;
+      bottom = y;
+      left = std::min(left, x0);
+      right = std::max(right, x1 + 1);
+    }
+    if (top < 0) continue;
+    for (int y = top; y <= bottom; ++y)
+      std::memcpy(shown.Row(y) + left, picTemp.Row(y) + left, static_cast<std::size_t>(right - left) * sizeof(uint32_t));
+    PlayField.Mark(left, top, right - left, bottom - top + 1);
     changed = true;
   }
+  unshown_.Clear();
   if (changed) PlayField.Changed();
 }
 

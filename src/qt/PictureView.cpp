@@ -79,22 +79,11 @@ void PictureView::Rescale(const QRect& part) {
 void PictureView::TakeDirty() {
   PictureBox& box = *box_;
   if (box.Dirty.W <= 0 || box.Dirty.H <= 0) return;
-  // Runs of changed blocks along each row of blocks become rectangles.
   QRegion region;
-  const int b = PictureBox::Block;
-  for (int by = 0; by < box.BlocksDown; ++by) {
-    const uint8_t* row = box.DirtyBlocks.data() + static_cast<std::size_t>(by) * box.BlocksAcross;
-    for (int bx = 0; bx < box.BlocksAcross;) {
-      if (!row[bx]) {
-        ++bx;
-        continue;
-      }
-      const int start = bx;
-      while (bx < box.BlocksAcross && row[bx]) ++bx;
-      const QRect part(start * b, by * b, (bx - start) * b, b);
-      Rescale(part);
-      region += QRect(part.topLeft() * zoom_, part.size() * zoom_);
-    }
+  for (const PixelRect& r : box.DirtyRects) {
+    const QRect part(r.X, r.Y, r.W, r.H);
+    Rescale(part);
+    region += QRect(part.topLeft() * zoom_, part.size() * zoom_);
   }
   box.ClearDirty();
   update(region);

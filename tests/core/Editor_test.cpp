@@ -320,7 +320,9 @@ TEST(EditorPictures, ANameTypedKeyByKeyShowsThePictureOnceItNamesAFile) {
   EXPECT_TRUE(Shows(e.picOld.Picture, 0, 0, EditorTile(Tile::Wall)));
   // Only the wall cells were redrawn: the corner was, the Fake Wall's cell was not.
   const auto dirty = [&](int px, int py) {
-    return e.Picture1.DirtyBlocks[(py / PictureBox::Block) * e.Picture1.BlocksAcross + px / PictureBox::Block] != 0;
+    for (const PixelRect& r : e.Picture1.DirtyRects)
+      if (r.Contains({px, py, 1, 1})) return true;
+    return false;
   };
   EXPECT_TRUE(dirty(0, 0));
   EXPECT_FALSE(dirty(40, 40));

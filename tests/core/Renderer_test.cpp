@@ -204,15 +204,13 @@ TEST(Frame, PresentingTellsTheWindowWhatChanged) {
   f.R.PlayField.ClearDirty();
   f.R.PresentFrame();  // the circle goes again
   EXPECT_EQ(f.R.PlayField.Picture.At(50, 60), TileColour);
-  // Only the blocks the circle (45..55, 55..65) covered are marked.
+  // Only what the circle (45..55, 55..65) covered is marked.
   const PictureBox& box = f.R.PlayField;
-  std::vector<int> marked;
-  for (int i = 0; i < box.BlocksAcross * box.BlocksDown; ++i)
-    if (box.DirtyBlocks[static_cast<std::size_t>(i)]) marked.push_back(i);
-  EXPECT_EQ(marked, (std::vector<int>{3 * 20 + 2, 3 * 20 + 3, 4 * 20 + 2, 4 * 20 + 3}));
-  EXPECT_EQ(box.Dirty.X, 32);
+  ASSERT_EQ(box.DirtyRects.Size(), 1);
+  EXPECT_EQ(*box.DirtyRects.begin(), (PixelRect{45, 55, 11, 11}));
+  EXPECT_EQ(box.Dirty.X, 45);
   EXPECT_EQ(box.Dirty.Y, 55);
-  EXPECT_EQ(box.Dirty.W, 32);
+  EXPECT_EQ(box.Dirty.W, 11);
   EXPECT_EQ(box.Dirty.H, 11);
 }
 

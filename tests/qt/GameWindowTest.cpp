@@ -314,8 +314,8 @@ TEST_F(GameWindowTest, PlayFieldRepaintsOnlyWhatChangedPixelForPixel) {
   field.Touch(10, 20, 5, 6);
   EXPECT_EQ(field.Dirty.W, 0) << "the mirror takes the changed rectangle";
   QApplication::processEvents();
-  // The 16 x 16 block holding the change, at zoom 2.
-  EXPECT_EQ(log.Painted, QRegion(0, 32, 32, 32));
+  // The changed rectangle, at zoom 2.
+  EXPECT_EQ(log.Painted, QRegion(20, 40, 10, 12));
 
   const QImage shown = Child("playField").grab().toImage();
   EXPECT_EQ(shown.pixelColor(20, 40), QColor(0, 0, 255));
