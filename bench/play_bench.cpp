@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "../tests/core/TestSupport.h"
 #include "game/HeadlessRunner.h"
@@ -29,13 +30,13 @@ void WalledRoom(GameFixture& f) {
 struct BusyRoom {
   GameFixture f;
   GameState& g = f.State;
-  BusyRoom() {
+  explicit BusyRoom(int enemies = 30) {
     f.Start();
     WalledRoom(f);
     g.HeroX = 0;
     g.HeroY = -48;  // out of the enemies' way
-    g.ActorCount = 30;
-    for (int i = 1; i <= 30; ++i) {
+    g.ActorCount = static_cast<int16_t>(enemies);
+    for (int i = 1; i <= enemies; ++i) {
       Actor& a = g.Actors[i];
       a = {};
       a.Kind = i % 2 ? KindBowlingBall : KindSlug;
@@ -63,6 +64,25 @@ void BM_EnemyClockTick(benchmark::State& state) {
   for (auto _ : state) room.Tick();
 }
 BENCHMARK(BM_EnemyClockTick);
+
+// A tick of ten enemies and 5 bombs as the window takes it at zoom 2: the
+// rules, the frame, and the zoomed copy of the rectangles that changed.
+void BM_TickTenEnemiesAtZoom2(benchmark::State& state) {
+  BusyRoom room(10);
+  PictureBox& field = room.f.Game->renderer.PlayField;
+  constexpr int Zoom = 2;
+  const std::size_t stride = static_cast<std::size_t>(field.Picture.Width) * Zoom;
+  std::vector<uint32_t> zoomed(stride * field.Picture.Height * Zoom);
+  field.OnChanged = [&] {
+    for (const PixelRect& r : field.DirtyRects)
+      ZoomCopy(field.Picture, r, Zoom, zoomed.data() + static_cast<std::size_t>(r.Y) * Zoom * stride + r.X * Zoom,
+               stride);
+    field.ClearDirty();
+  };
+  for (auto _ : state) room.Tick();
+  benchmark::DoNotOptimize(zoomed.data());
+}
+BENCHMARK(BM_TickTenEnemiesAtZoom2);
 
 // The same with the boss standing in the room; it only ever draws its next
 // action (its frame is put back every time, so it never flies or throws).

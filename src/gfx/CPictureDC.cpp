@@ -26,20 +26,6 @@ inline uint32_t Combine(uint32_t d, uint32_t s, RasterOp op) {
 }
 }  // namespace
 
-PixelRect PixelRect::Intersected(const PixelRect& o) const {
-  const int x0 = std::max(X, o.X), y0 = std::max(Y, o.Y);
-  const int x1 = std::min(Right(), o.Right()), y1 = std::min(Bottom(), o.Bottom());
-  if (x0 >= x1 || y0 >= y1) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-PixelRect PixelRect::United(const PixelRect& o) const {
-  if (o.Empty()) return *this;
-  if (Empty()) return o;
-  const int x0 = std::min(X, o.X), y0 = std::min(Y, o.Y);
-  return {x0, y0, std::max(Right(), o.Right()) - x0, std::max(Bottom(), o.Bottom()) - y0};
-}
-
 void RectList::Add(PixelRect r) {
   if (r.Empty()) return;
   for (int i = 0; i < count_;) {
@@ -48,10 +34,10 @@ void RectList::Add(PixelRect r) {
     const PixelRect both = r.United(o);
     const bool near = r.X <= o.Right() && o.X <= r.Right() && r.Y <= o.Bottom() && o.Y <= r.Bottom();
     if (near && both.Area() <= r.Area() + o.Area()) {
-      // The merged one may now reach others: look again from the start.
+      // One pass only: the merged one may overlap one looked at before,
+      // which costs a few pixels drawn twice rather than a search.
       r = both;
       rects_[i] = rects_[--count_];
-      i = 0;
       continue;
     }
     ++i;
@@ -176,6 +162,30 @@ void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, 
         break;
       case RasterOp::Blackness: break;
     }
+  }
+}
+
+void MaskedBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& mask, const CPictureDC& picture, int sx,
+               int sy) {
+  if (&mask == &dst || &picture == &dst || mask.Width != picture.Width || mask.Height != picture.Height) {
+    BitBlt(dst, x, y, w, h, &mask, sx, sy, RasterOp::SrcAnd);
+    BitBlt(dst, x, y, w, h, &picture, sx, sy, RasterOp::SrcPaint);
+    return;
+  }
+  if (!dst.Attached() || !mask.Attached() || !picture.Attached()) return;
+  if (x < 0) { sx -= x; w += x; x = 0; }
+  if (y < 0) { sy -= y; h += y; y = 0; }
+  if (sx < 0) { x -= sx; w += sx; sx = 0; }
+  if (sy < 0) { y -= sy; h += sy; sy = 0; }
+  w = std::min({w, dst.Width - x, mask.Width - sx});
+  h = std::min({h, dst.Height - y, mask.Height - sy});
+  if (w <= 0 || h <= 0) return;
+  dst.NoteDamage(x, y, w, h);
+  for (int row = 0; row < h; ++row) {
+    uint32_t* __restrict d = dst.Row(y + row) + x;
+    const uint32_t* __restrict m = mask.Row(sy + row) + sx;
+    const uint32_t* __restrict p = picture.Row(sy + row) + sx;
+    for (int col = 0; col < w; ++col) d[col] = (d[col] & m[col]) | p[col];
   }
 }
 

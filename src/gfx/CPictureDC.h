@@ -7,6 +7,7 @@
 // sprite is transparent and black where it is opaque, the sprite black where
 // it is transparent, so AND-ing the mask and then OR-ing the sprite draws it.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,20 @@ struct PixelRect {
   int Right() const { return X + W; }
   int Bottom() const { return Y + H; }
   int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(W) * H; }
-  PixelRect Intersected(const PixelRect& o) const;
+  PixelRect Intersected(const PixelRect& o) const {
+    const int x0 = std::max(X, o.X), y0 = std::max(Y, o.Y);
+    const int x1 = std::min(Right(), o.Right()), y1 = std::min(Bottom(), o.Bottom());
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
   // The smallest rectangle holding both (an empty one adds nothing).
-  PixelRect United(const PixelRect& o) const;
+  PixelRect United(const PixelRect& o) const {
+    if (o.Empty()) return *this;
+    if (Empty()) return o;
+    const int x0 = std::min(X, o.X), y0 = std::min(Y, o.Y);
+    const int x1 = std::max(Right(), o.Right()), y1 = std::max(Bottom(), o.Bottom());
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
   bool Contains(const PixelRect& o) const {
     return o.X >= X && o.Y >= Y && o.Right() <= Right() && o.Bottom() <= Bottom();
   }
@@ -36,7 +48,8 @@ struct PixelRect {
 
 // A few rectangles that together cover what has changed. A rectangle that
 // overlaps or touches another merges with it when that covers little more
-// than the two; past Capacity all of them become the one around them all.
+// than the two (they may still overlap); past Capacity all of them become
+// the one around them all.
 class RectList {
  public:
   static constexpr int Capacity = 64;
@@ -130,6 +143,11 @@ void FillCircle(CPictureDC& dst, int cx, int cy, int r, uint32_t pixel);
 
 // A line from (x1, y1) to (x2, y2), both ends included.
 void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel);
+
+// A sprite through its mask in one pass: what BitBlt with SrcAnd from the
+// mask and then SrcPaint from the picture gives (clipped the same way).
+void MaskedBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& mask, const CPictureDC& picture, int sx,
+               int sy);
 
 // Fills the rectangle with one colour (clipped).
 void FillRect(CPictureDC& dst, int x, int y, int w, int h, uint32_t pixel);

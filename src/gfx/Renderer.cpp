@@ -141,16 +141,22 @@ Renderer::Sprite Renderer::NibbetSprite(int pose) const {
 
 void Renderer::Draw(const Sprite& sprite) {
   if (!sprite.Picture) return;
-  BitBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, sprite.Mask, 0, 0, RasterOp::SrcAnd);
-  BitBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, sprite.Picture, 0, 0, RasterOp::SrcPaint);
+  if (!sprite.Mask) {  // no mask: the picture's pixels are ORed in alone
+    BitBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, sprite.Picture, 0, 0, RasterOp::SrcPaint);
+    return;
+  }
+  MaskedBlt(picTemp, sprite.X, sprite.Y, sprite.W, sprite.H, *sprite.Mask, *sprite.Picture, 0, 0);
 }
 
 void Renderer::Draw(const Sprite& sprite, const PixelRect& clip) {
   const PixelRect part = sprite.Rect().Intersected(clip);
-  if (part.Empty()) return;
+  if (part.Empty() || !sprite.Picture) return;
   const int sx = part.X - sprite.X, sy = part.Y - sprite.Y;
-  BitBlt(picTemp, part.X, part.Y, part.W, part.H, sprite.Mask, sx, sy, RasterOp::SrcAnd);
-  BitBlt(picTemp, part.X, part.Y, part.W, part.H, sprite.Picture, sx, sy, RasterOp::SrcPaint);
+  if (!sprite.Mask) {
+    BitBlt(picTemp, part.X, part.Y, part.W, part.H, sprite.Picture, sx, sy, RasterOp::SrcPaint);
+    return;
+  }
+  MaskedBlt(picTemp, part.X, part.Y, part.W, part.H, *sprite.Mask, *sprite.Picture, sx, sy);
 }
 
 void Renderer::DrawMasked(const MaskedSprite& sprite, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -268,6 +274,19 @@ void Renderer::Compose() {
     }
   stale_.fill(0);
 
+  // The blocks wholly inside an erase square or a bomb's cell: most of what
+  // is composed, answered without going through the squares.
+  erased_.fill(0);
+  const auto markErased = [&](const PixelRect& r) {
+    const PixelRect part = r.Intersected({0, 0, FieldSize, FieldSize});
+    const int bx0 = (part.X + StaleBlock - 1) / StaleBlock, bx1 = part.Right() / StaleBlock;
+    const int by0 = (part.Y + StaleBlock - 1) / StaleBlock, by1 = part.Bottom() / StaleBlock;
+    for (int by = by0; by < by1; ++by)
+      for (int bx = bx0; bx < bx1; ++bx) erased_[by * StaleAcross + bx] = 1;
+  };
+  for (const PixelRect& e : erase_) markErased(e);
+  for (int k : bombsHere_) markErased(bombs_[static_cast<std::size_t>(k)].Rect());
+
   const PixelRect field{0, 0, FieldSize, FieldSize};
   for (const PixelRect& r : dirty_) {
     const PixelRect part = r.Intersected(field);
@@ -278,8 +297,10 @@ void Renderer::Compose() {
     // which may not be what a whole frame would draw: look again next time.
     for (int by = part.Y / StaleBlock; by <= (part.Bottom() - 1) / StaleBlock; ++by)
       for (int bx = part.X / StaleBlock; bx <= (part.Right() - 1) / StaleBlock; ++bx) {
+        const int block = by * StaleAcross + bx;
+        if (erased_[block]) continue;
         const PixelRect piece = part.Intersected({bx * StaleBlock, by * StaleBlock, StaleBlock, StaleBlock});
-        if (!Erased(piece)) stale_[by * StaleAcross + bx] = 1;
+        if (!Erased(piece)) stale_[block] = 1;
       }
   }
   composing_ = false;
@@ -287,8 +308,13 @@ void Renderer::Compose() {
 
 void Renderer::Redraw(Sprite& was, const Sprite& now) {
   if (was == now) return;
-  dirty_.Add(was.Rect());
-  dirty_.Add(now.Rect());
+  const PixelRect before = was.Rect(), after = now.Rect();
+  if (before.Intersected(after).Empty()) {
+    dirty_.Add(before);
+    dirty_.Add(after);
+  } else {
+    dirty_.Add(before.United(after));  // a step: one rectangle over both
+  }
   was = now;
 }
 
@@ -311,9 +337,27 @@ void Renderer::ComposeIn(const PixelRect& part) {
   if (whole) {
     CopyFromBackground(part.X, part.Y, part.W, part.H);
   } else {
-    for (const PixelRect& e : erase_) {
-      const PixelRect piece = part.Intersected(e);
-      if (!piece.Empty()) CopyFromBackground(piece.X, piece.Y, piece.W, piece.H);
+    // The squares of neighbours overlap: the blocks they cover wholly are
+    // copied once, a run at a time, and only the others square by square.
+    for (int by = part.Y / StaleBlock; by <= (part.Bottom() - 1) / StaleBlock; ++by) {
+      const PixelRect band = part.Intersected({0, by * StaleBlock, FieldSize, StaleBlock});
+      const uint8_t* erased = erased_.data() + by * StaleAcross;
+      const int last = (part.Right() - 1) / StaleBlock;
+      for (int bx = part.X / StaleBlock; bx <= last;) {
+        const int start = bx;
+        const uint8_t kind = erased[bx];
+        while (bx <= last && erased[bx] == kind) ++bx;
+        const PixelRect run =
+            band.Intersected({start * StaleBlock, by * StaleBlock, (bx - start) * StaleBlock, StaleBlock});
+        if (kind) {
+          CopyFromBackground(run.X, run.Y, run.W, run.H);
+          continue;
+        }
+        for (const PixelRect& e : erase_) {
+          const PixelRect piece = run.Intersected(e);
+          if (!piece.Empty()) CopyFromBackground(piece.X, piece.Y, piece.W, piece.H);
+        }
+      }
     }
   }
   for (int k : bombsHere_) {
@@ -355,29 +399,19 @@ void Renderer::Damaged(const CPictureDC& surface, const PixelRect& changed) {
 
 void Renderer::PresentFrame() {
   FrameStats::Scope handing(Stats, FrameStats::HandOver);
-  // Each rectangle shrinks to the pixels that really differ, so the window
+  // Each rectangle shrinks to the rows that really differ, so the window
   // repaints what changed and nothing else.
   CPictureDC& shown = PlayField.Picture;
   bool changed = false;
   for (const PixelRect& r : unshown_) {
-    int top = -1, bottom = -1, left = r.Right(), right = r.X;
-    for (int y = r.Y; y < r.Bottom(); ++y) {
-      const uint32_t* from = picTemp.Row(y);
-      const uint32_t* to = shown.Row(y);
-      int x0 = r.X;
-      while (x0 < r.Right() && from[x0] == to[x0]) ++x0;
-      if (x0 == r.Right()) continue;
-      int x1 = r.Right() - 1;
-      while (from[x1] == to[x1]) --x1;
-      if (top < 0) top = y;
-      bottom = y;
-      left = std::min(left, x0);
-      right = std::max(right, x1 + 1);
-    }
-    if (top < 0) continue;
-    for (int y = top; y <= bottom; ++y)
-      std::memcpy(shown.Row(y) + left, picTemp.Row(y) + left, static_cast<std::size_t>(right - left) * sizeof(uint32_t));
-    PlayField.Mark(left, top, right - left, bottom - top + 1);
+    const std::size_t rowBytes = static_cast<std::size_t>(r.W) * sizeof(uint32_t);
+    const auto differs = [&](int y) { return std::memcmp(picTemp.Row(y) + r.X, shown.Row(y) + r.X, rowBytes) != 0; };
+    int top = r.Y, bottom = r.Bottom() - 1;
+    while (top <= bottom && !differs(top)) ++top;
+    if (top > bottom) continue;
+    while (!differs(bottom)) --bottom;
+    for (int y = top; y <= bottom; ++y) std::memcpy(shown.Row(y) + r.X, picTemp.Row(y) + r.X, rowBytes);
+    PlayField.Mark(r.X, top, r.W, bottom - top + 1);
     changed = true;
   }
   unshown_.Clear();

@@ -134,6 +134,8 @@ class Renderer : DamageListener {
   // a sprite that jumped further than its erase square reaches.
   static constexpr int StaleBlock = 16, StaleAcross = 20;
   std::array<uint8_t, StaleAcross * StaleAcross> stale_{};
+  // Blocks wholly inside this frame's erase squares and bombs' cells.
+  std::array<uint8_t, StaleAcross * StaleAcross> erased_{};
   // Since CopyBackground, picTemp holds the bare background: every sprite
   // must be drawn again.
   bool bare_ = true;

@@ -140,7 +140,24 @@ bool StatusPanel::WaitRunning() const { return timWait_->Enabled(); }
 
 void StatusPanel::WaitForKey() {
   WaitingForKey = VbTrue;
-  while (WaitingForKey != 0) f_.platform.WaitForNextEvent();
+  // The enemy clock's ticks do nothing while a key is awaited, unless a
+  // movement key is held (the hero walks on): otherwise it stops, so that
+  // the program sleeps until the key comes.
+  EnemyClock& clock = f_.clock;
+  bool stopped = false;
+  while (WaitingForKey != 0) {
+    if (!stopped && clock.Enabled() && f_.keys.HeldKey == 0) {
+      clock.SetEnabled(false);
+      stopped = true;
+    } else if (stopped && f_.keys.HeldKey != 0) {
+      clock.SetEnabled(true);
+      stopped = false;
+    }
+    f_.platform.WaitForNextEvent();
+  }
+  // Not while the editor has taken the window's place: it starts the clock
+  // itself when it closes.
+  if (stopped && f_.Window.Visible) clock.SetEnabled(true);
 }
 
 }  // namespace nibbet

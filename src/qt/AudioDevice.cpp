@@ -45,6 +45,7 @@ Mixer Load() {
 
 enum class State { Closed, Open, Off };
 State state = State::Closed;
+bool users[2] = {false, false};  // by AudioDevice::User
 
 // The General MIDI sound font the set-up installs.
 constexpr const char* SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -56,7 +57,20 @@ const Mixer* Mixer::Get() {
   return mixer.Playing ? &mixer : nullptr;
 }
 
-bool AudioDevice::Open() {
+namespace {
+
+void CloseDevice() {
+  if (state != State::Open) return;
+  const Mixer* mix = Mixer::Get();
+  mix->CloseAudio();
+  mix->QuitSubSystem(SDL_INIT_AUDIO);
+  state = State::Closed;
+  users[0] = users[1] = false;
+}
+
+}  // namespace
+
+bool AudioDevice::Open(User user) {
   if (state == State::Closed) {
     state = State::Off;
     const Mixer* mix = Mixer::Get();
@@ -74,15 +88,14 @@ bool AudioDevice::Open() {
     mix->AllocateChannels(1);
     state = State::Open;
   }
-  return state == State::Open;
+  if (state != State::Open) return false;
+  users[static_cast<int>(user)] = true;
+  return true;
 }
 
-void AudioDevice::Close() {
-  if (state != State::Open) return;
-  const Mixer* mix = Mixer::Get();
-  mix->CloseAudio();
-  mix->QuitSubSystem(SDL_INIT_AUDIO);
-  state = State::Closed;
+void AudioDevice::Release(User user) {
+  users[static_cast<int>(user)] = false;
+  if (!users[0] && !users[1]) CloseDevice();
 }
 
 bool AudioDevice::IsOpen() { return state == State::Open; }

@@ -36,13 +36,16 @@ struct Mixer {
   static const Mixer* Get();
 };
 
-// The shared audio device.
+// The shared audio device. While it is open SDL's mixing thread wakes every
+// few milliseconds, so it stays open only while the effects or a song use it.
 class AudioDevice {
  public:
-  // Opens the device on the first call; false when there is none.
-  static bool Open();
-  // Closes it (at program end).
-  static void Close();
+  enum class User { Sound, Music };
+  // Opens the device if it is closed and notes the user; false when there
+  // is none.
+  static bool Open(User user);
+  // The user is done with it: it closes once neither uses it.
+  static void Release(User user);
   static bool IsOpen();
 };
 

@@ -55,10 +55,15 @@ void MusicPlayer::Release() {
   music_ = nullptr;
 }
 
+void MusicPlayer::ReleaseDevice() {
+  Release();
+  AudioDevice::Release(AudioDevice::User::Music);
+}
+
 void MusicPlayer::Apply() {
   scheduled_ = false;
   if (!open_) {
-    Release();
+    ReleaseDevice();
     return;
   }
   if (!music_ && !wantPlaying_) return;  // nothing is loaded before the first play
@@ -67,7 +72,7 @@ void MusicPlayer::Apply() {
     // or no audio device, stays silent.
     attempted_ = true;
     Release();
-    if (AudioDevice::Open()) music_ = Mixer::Get()->LoadMUS(openedName_.c_str());
+    if (AudioDevice::Open(AudioDevice::User::Music)) music_ = Mixer::Get()->LoadMUS(openedName_.c_str());
     failed_ = music_ == nullptr;
   }
   if (!music_) return;
@@ -87,7 +92,7 @@ void MusicPlayer::Apply() {
 void MusicPlayer::Close() {
   open_ = false;
   wantPlaying_ = false;
-  Release();
+  ReleaseDevice();
 }
 
 }  // namespace nibbet

@@ -37,6 +37,8 @@ class MusicPlayer : public MusicDevice {
  private:
   void ScheduleApply();
   void Release();
+  // The song released, and the device unless the effects use it.
+  void ReleaseDevice();
 
   std::string fileName_;
   // What the commands asked for.

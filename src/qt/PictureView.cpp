@@ -18,13 +18,8 @@ QImage ScaledPart(const CPictureDC& picture, QRect part, int zoom) {
   if (part.isEmpty() || zoom < 1) return {};
   // The pixels are 0xFFRRGGBB, which is Qt's RGB32 as it is.
   QImage out(part.width() * zoom, part.height() * zoom, QImage::Format_RGB32);
-  const std::size_t rowBytes = static_cast<std::size_t>(out.width()) * sizeof(uint32_t);
-  for (int y = 0; y < part.height(); ++y) {
-    const uint32_t* from = picture.Row(part.y() + y) + part.x();
-    auto* first = reinterpret_cast<uint32_t*>(out.scanLine(y * zoom));
-    for (int x = 0; x < part.width(); ++x) std::fill_n(first + x * zoom, zoom, from[x]);
-    for (int k = 1; k < zoom; ++k) std::memcpy(out.scanLine(y * zoom + k), first, rowBytes);
-  }
+  ZoomCopy(picture, {part.x(), part.y(), part.width(), part.height()}, zoom, reinterpret_cast<uint32_t*>(out.bits()),
+           static_cast<std::size_t>(out.bytesPerLine()) / sizeof(uint32_t));
   return out;
 }
 
@@ -65,15 +60,9 @@ void PictureView::Rescale(const QRect& part) {
   }
   const QRect clipped = part.intersected(whole);
   if (clipped.isEmpty()) return;
-  const std::size_t spanBytes = static_cast<std::size_t>(clipped.width()) * zoom_ * sizeof(uint32_t);
-  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    const uint32_t* from = picture_->Row(y) + clipped.left();
-    auto* first = reinterpret_cast<uint32_t*>(zoomed_.scanLine(y * zoom_)) + clipped.left() * zoom_;
-    for (int x = 0; x < clipped.width(); ++x) std::fill_n(first + x * zoom_, zoom_, from[x]);
-    for (int k = 1; k < zoom_; ++k)
-      std::memcpy(reinterpret_cast<uint32_t*>(zoomed_.scanLine(y * zoom_ + k)) + clipped.left() * zoom_, first,
-                  spanBytes);
-  }
+  const std::size_t stride = static_cast<std::size_t>(zoomed_.bytesPerLine()) / sizeof(uint32_t);
+  auto* first = reinterpret_cast<uint32_t*>(zoomed_.bits()) + clipped.top() * zoom_ * stride + clipped.left() * zoom_;
+  ZoomCopy(*picture_, {clipped.x(), clipped.y(), clipped.width(), clipped.height()}, zoom_, first, stride);
 }
 
 void PictureView::TakeDirty() {

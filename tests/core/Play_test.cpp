@@ -154,6 +154,34 @@ TEST(Walking, PauseWaitsForAKeyThatIsNotAMove) {
   EXPECT_EQ(f.State.KeyBusy, 0);
 }
 
+// While the game waits for a key the enemy clock stops (the program sleeps);
+// the rules then see the same ticks as a run two seconds shorter without the
+// pause, whose ticks during the pause would have done nothing.
+TEST(Walking, TheClockSleepsThroughAPauseAndTheRulesSeeTheSameTicks) {
+  const auto run = [](bool paused) {
+    PlayFixture f(RoomSource(1, OpenRoom));
+    f.AddActor(KindBowlingBall, 2, 2);
+    f.AddActor(KindSlug, 7, 7);
+    f.AddActor(KindBowlingBall, 8, 3);
+    f.Press(Vk::Right);
+    f.Platform.At(500, [&] { f.Release(Vk::Right); });
+    if (paused) {
+      f.Platform.At(1000, [&] { f.Tap(Vk::Pause); });
+      f.Platform.At(2000, [&] { EXPECT_FALSE(f.Game->clock.Enabled()) << "asleep during the pause"; });
+      f.Platform.At(3000, [&] { f.Tap(Vk::Space); });
+    }
+    f.Platform.RunUntil(paused ? 5000 : 3000);
+    EXPECT_TRUE(f.Game->clock.Enabled());
+    const GameState& g = f.State;
+    std::vector<int> state = {g.HeroX, g.HeroY, g.HeroFrame, g.TickCount, g.Steps, f.Game->clock.TickPhase};
+    for (int i = 1; i <= g.ActorCount; ++i)
+      state.insert(state.end(), {g.Actors[i].X, g.Actors[i].Y, g.Actors[i].Frame, g.Actors[i].SlugFrame,
+                                 g.Actors[i].Dir});
+    return state;
+  };
+  EXPECT_EQ(run(true), run(false));
+}
+
 // ---- rooms and edges -------------------------------------------------------
 
 // Rooms with the middle row open at both edges.

@@ -56,6 +56,28 @@ TEST(Raster, CopiesAreClippedAtBothSurfaces) {
   BitBlt(dst2, 5, 5, 4, 4, src.get(), 0, 0, RasterOp::SrcCopy);  // nothing left after clipping
 }
 
+// The one-pass masked draw gives what the mask and then the picture give,
+// wherever the sprite lies, half outside included.
+TEST(Raster, AMaskedDrawIsTheMaskThenThePicture) {
+  struct Case {
+    int x, y, w, h, sx, sy;
+  } cases[] = {{1, 1, 4, 4, 0, 0}, {-2, -1, 4, 4, 0, 0}, {4, 5, 4, 4, 0, 0},
+               {2, 0, 3, 2, 1, 2}, {0, 0, 6, 6, -1, -2}, {7, 7, 4, 4, 0, 0}};
+  auto mask = Numbered(4, 4), picture = Numbered(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      mask->At(x, y) = (x + y) % 2 ? PixelWhite : PixelBlack;
+      picture->At(x, y) = (x + y) % 2 ? PixelBlack : Pixel(0x00FF00u + static_cast<uint32_t>(y * 4 + x));
+    }
+  for (const Case& c : cases) {
+    auto once = Numbered(8, 8), twice = Numbered(8, 8);
+    MaskedBlt(*once, c.x, c.y, c.w, c.h, *mask, *picture, c.sx, c.sy);
+    BitBlt(*twice, c.x, c.y, c.w, c.h, mask.get(), c.sx, c.sy, RasterOp::SrcAnd);
+    BitBlt(*twice, c.x, c.y, c.w, c.h, picture.get(), c.sx, c.sy, RasterOp::SrcPaint);
+    EXPECT_EQ(once->ToImage().Pixels, twice->ToImage().Pixels) << c.x << ", " << c.y;
+  }
+}
+
 TEST(Raster, OverlappingCopiesWithinOneSurfaceMoveThePicture) {
   struct Case {
     int dx, dy;

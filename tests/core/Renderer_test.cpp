@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "PlaySupport.h"
 #include "TestSupport.h"
 #include "gfx/Assets.h"
 #include "gfx/Renderer.h"
@@ -212,6 +216,123 @@ TEST(Frame, PresentingTellsTheWindowWhatChanged) {
   EXPECT_EQ(box.Dirty.Y, 55);
   EXPECT_EQ(box.Dirty.W, 11);
   EXPECT_EQ(box.Dirty.H, 11);
+}
+
+// The frame as a whole redraw composes it from the state as it stands:
+// every erase square first, then each bomb erased and drawn, the enemies,
+// and the hero and the boss by depth. The game's frame is left as it was,
+// and the renderer does not hear of the look.
+Image WholeFrame(frmMain& game) {
+  Renderer& r = game.renderer;
+  const GameState& g = game.g;
+  CPictureDC& frame = r.picTemp;
+  DamageListener* const listener = frame.Listener;
+  frame.Listener = nullptr;
+  const Image before = frame.ToImage();
+  const auto here = [&](int i) { return g.Actors[i].Room == g.CurRoom; };
+  r.EraseNibbet();
+  r.EraseMecha();
+  for (int i = 1; i <= g.ActorCount; ++i) {
+    if (here(i) && g.Actors[i].Kind == KindBowlingBall) r.EraseBowl(i);
+    if (here(i) && g.Actors[i].Kind == KindSlug) r.EraseSlug(i);
+  }
+  for (int k = 0; k <= 100; ++k) {
+    if (!g.BombList[k].Active || g.BombList[k].Room != g.CurRoom) continue;
+    r.EraseBomb(k);
+    r.DrawBomb(k);
+  }
+  for (int i = 1; i <= g.ActorCount; ++i) {
+    if (here(i) && g.Actors[i].Kind == KindBowlingBall) r.DrawBowl(i);
+    if (here(i) && g.Actors[i].Kind == KindSlug) r.DrawSlug(i);
+  }
+  if (g.HeroY + 32 < g.Mecha.Y + 64) {
+    r.DrawNibbet(g.HeroPose);
+    r.DrawMecha();
+  } else {
+    r.DrawMecha();
+    r.DrawNibbet(g.HeroPose);
+  }
+  Image whole = frame.ToImage();
+  for (int y = 0; y < frame.Height; ++y)
+    std::copy_n(before.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.Width, frame.Width, frame.Row(y));
+  frame.Listener = listener;
+  return whole;
+}
+
+// How many pixels differ, and the first of them.
+std::string Differences(const Image& shown, const Image& whole) {
+  int count = 0, first = -1;
+  for (std::size_t i = 0; i < shown.Pixels.size(); ++i)
+    if (shown.Pixels[i] != whole.Pixels[i] && count++ == 0) first = static_cast<int>(i);
+  if (count == 0) return "";
+  return std::to_string(count) + " pixels, the first at (" + std::to_string(first % shown.Width) + ", " +
+         std::to_string(first / shown.Width) + ")";
+}
+
+// Room 1 opens to the right onto room 2, with enemies of both kinds, the
+// remains of a slug, and two burning bombs, the hero between them.
+const std::vector<std::string> BusyRoom = {
+    "##########", "#........#", "#........#", "#........#", "#.........",
+    "#........#", "#........#", "#........#", "#........#", "##########",
+};
+
+// After each kind of change the window shows exactly what a whole redraw of
+// the room shows, step after step.
+TEST(FrameRectangles, EachChangeShowsWhatAWholeRedrawShows) {
+  struct Case {
+    const char* what;
+    int steps;
+    std::function<void(WatchedPlay&)> setUp;
+    std::function<void(WatchedPlay&)> step;
+  } cases[] = {
+      {"the clock alone", 30, [](WatchedPlay&) {}, [](WatchedPlay& f) { f.Ticks(1); }},
+      {"walking", 12, [](WatchedPlay&) {},
+       [](WatchedPlay& f) {
+         f.Tap(f.Platform.Now() / 50 % 8 < 4 ? Vk::Up : Vk::Down);
+         f.Ticks(1);
+       }},
+      {"running (a bigger step)", 8, [](WatchedPlay&) {},
+       [](WatchedPlay& f) {
+         f.Press(Vk::Left, 1);
+         f.Ticks(1);
+         f.Release(Vk::Left);
+       }},
+      {"a fuse burning down and the blast", 40,
+       [](WatchedPlay& f) {
+         f.State.BombList[0].Fuse = 1;
+         f.State.BombList[0].Tick = 0;
+       },
+       [](WatchedPlay& f) { f.Ticks(1); }},
+      {"an enemy killed", 4, [](WatchedPlay& f) { f.State.Actors[2].Alive = VbFalse; },
+       [](WatchedPlay& f) { f.Ticks(1); }},
+      {"the boss", 30, [](WatchedPlay& f) { f.PutMecha(160, 32); }, [](WatchedPlay& f) { f.Ticks(1); }},
+      {"into the next room", 8, [](WatchedPlay& f) { f.PutHero(8, 5); },
+       [](WatchedPlay& f) {
+         f.Tap(Vk::Right);
+         f.Ticks(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    WatchedPlay f(RoomSource(1, BusyRoom, "exitRight 2") + RoomSource(2, PlainRoom));
+    f.Game->cheats.InfiniteLife = VbTrue;
+    f.AnswerPauses();
+    f.PutHero(5, 5);
+    f.AddActor(KindBowlingBall, 3, 3);
+    f.AddActor(KindSlug, 7, 3);
+    f.AddActor(KindBowlingBall, 6, 7);
+    f.AddActor(KindSlug, 3, 7);
+    f.AddActor(KindSlug, 8, 8, 1, false);
+    f.AddActor(KindBowlingBall, 4, 4, 2);
+    f.PutBomb(0, 4, 5, 1, 3);
+    f.PutBomb(1, 7, 6, 1, 5);
+    c.setUp(f);
+    f.Game->renderer.RefreshRoom();
+    for (int step = 1; step <= c.steps; ++step) {
+      c.step(f);
+      const Image shown = f.Game->renderer.PlayField.Picture.ToImage();
+      ASSERT_EQ(Differences(shown, WholeFrame(*f.Game)), "") << c.what << ", step " << step;
+    }
+  }
 }
 
 TEST(Frame, BlinkShowsClosedEyesExceptFacingLeftOrUp) {
