@@ -24,7 +24,8 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       saves(*this),
       lifecycle(*this),
       clock(*this),
-      laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats) {
+      laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats),
+      testPlay(*this) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
@@ -52,7 +53,8 @@ void frmMain::OpenEditor() {
   Window.SetVisible(false);
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);
-  Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); });
+  Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); }, &EditorClipboard);
+  Editor->StartTestPlay = [this](const TestPlayStart& start) { testPlay.Start(start); };
   Editor->Window.Zoom = Window.Zoom;
   if (OnEditor) OnEditor(Editor.get());
   Editor->Form_Load();

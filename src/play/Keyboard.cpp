@@ -17,6 +17,11 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
   // The keyboard's own repeat of a held key does nothing: the clock repeats it.
   if (keyCode == HeldKey) return;
   StatusPanel& panel = f_.panel;
+  if (keyCode == Vk::Escape && f_.testPlay.Active()) {
+    // Back to the editor, even from a pause that waits for a key.
+    panel.WaitingForKey = 0;
+    return f_.testPlay.End();
+  }
   if (panel.WaitingForKey && !IsMovementKey(keyCode)) {
     panel.WaitingForKey = 0;
     return;

@@ -277,7 +277,7 @@ TEST(HeadlessRunner, EditorCommandsDriveTheEditor) {
   ASSERT_EQ(afterSave["dialogs"].size(), 1u);
   EXPECT_EQ(afterSave["dialogs"][0]["kind"], "save");
   EXPECT_EQ(afterSave["dialogs"][0]["title"], "Save Nibbet 3 Tower As");
-  EXPECT_EQ(afterSave["dialogs"][0]["answer"], saved);
+  EXPECT_EQ(afterSave["dialogs"][0]["answer"], saved + ".nbt");  // the dialog adds the extension
 
   const auto& left = r.Dumps[4];
   EXPECT_FALSE(left["editor"]["open"].get<bool>());

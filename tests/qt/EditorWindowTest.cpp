@@ -106,11 +106,12 @@ TEST_F(EditorWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
   EditorWindow& editor = Open(1);
   QStringList top;
   for (QAction* action : editor.menuBar()->actions()) top << action->text();
-  EXPECT_EQ(top, QStringList({"&File", "&Room (" + QString::number(state->CurRoom) + ")", "&Tower"}));
+  EXPECT_EQ(top, QStringList({"&File", "&Edit", "&Room (" + QString::number(state->CurRoom) + ")", "&Tower"}));
   struct Case {
     const char* name;
     const char* caption;
     QKeySequence shortcut;
+    QKeySequence second = {};  // another key for the same command
   } cases[] = {
       {"mnuNew", "&New Tower", QKeySequence(Qt::CTRL | Qt::Key_N)},
       {"mnuOpen", "&Open Tower...", QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -122,14 +123,25 @@ TEST_F(EditorWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
       {"mnuClear29", "Wall C", {}},
       {"mnuClearAll0", "Wall", {}},
       {"mnuLinkBottom", "Link Tower &Bottom To... ()", {}},
+      {"mnuUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"mnuRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      {"mnuCopyRoom", "&Copy Room", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"mnuPasteRoom", "&Paste Room", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"mnuTestPlay", "&Test Play", QKeySequence(Qt::Key_F5)},
+      {"mnuCheckTower", "Chec&k Tower...", QKeySequence(Qt::Key_F7)},
   };
   for (const Case& c : cases) {
     QAction* action = editor.Menus().Action(c.name);
     ASSERT_NE(action, nullptr) << c.name;
     EXPECT_EQ(action->text(), c.caption) << c.name;
     EXPECT_EQ(action->shortcut(), c.shortcut) << c.name;
+    const QList<QKeySequence> keys = action->shortcuts();
+    EXPECT_EQ(keys.size() > 1 ? keys[1] : QKeySequence(), c.second) << c.name;
   }
   EXPECT_TRUE(editor.Menus().Action("mnuFileSep")->isSeparator());
+  // Nothing to undo or redo yet: both are greyed.
+  EXPECT_FALSE(editor.Menus().Action("mnuUndo")->isEnabled());
+  EXPECT_FALSE(editor.Menus().Action("mnuRedo")->isEnabled());
   // Exit asks; No keeps the editor.
   platform.Answer("no");
   editor.Menus().Action("mnuExit")->trigger();
