@@ -177,9 +177,11 @@ int Check(const std::string& path, bool json) {
   }
   const std::vector<TowerFinding> findings = CheckTower(tower.Map, tower.Info, ProgramFolder());
   if (json) {
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const TowerFinding& f : findings) list.push_back({{"room", f.Room}, {"x", f.X}, {"y", f.Y}, {"text", f.Text}});
-    std::cout << nlohmann::json{{"file", path}, {"findings", list}}.dump() << "\n";
+    std::cout << nlohmann::ordered_json{{"file", path}, {"findings", list}}.dump() << "\n";
+  } else if (findings.empty()) {
+    std::cout << path << ": nothing found\n";
   } else {
     for (const TowerFinding& f : findings) {
       std::cout << path << ": ";
