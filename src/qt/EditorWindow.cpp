@@ -75,6 +75,10 @@ EditorClient::EditorClient(DMain& editor, QWidget* parent, Mirroring mirroring)
   map_->setObjectName(QStringLiteral("Picture1"));
   vsTower_ = new ScrollBarView(editor.vsTower, this, mirroring);
 
+  // A click on the map or the palette takes the keyboard from the name box:
+  // Ctrl+Z, C and V are the Edit menu's again.
+  map_->setFocusPolicy(Qt::ClickFocus);
+  strip_->setFocusPolicy(Qt::ClickFocus);
   if (mirroring == Mirroring::Follow) {
     // The map gets whole map pixels, so a cell's last zoomed pixel stays in it.
     enum class Mouse { Down, Move, Up };
@@ -164,6 +168,8 @@ void EditorWindow::Sync() {
       CentreOnScreen(*this);
     }
     show();
+    // The keyboard starts with the map, not with the name box.
+    client_->Map().setFocus();
     if (!watching_ && windowHandle()) {
       windowHandle()->installEventFilter(this);
       watching_ = true;
