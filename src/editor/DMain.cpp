@@ -241,6 +241,38 @@ int16_t DMain::RoomForStart() const {
   return g.StartRoom >= 1 && g.StartRoom <= RoomCount ? g.StartRoom : int16_t{1};
 }
 
+bool DMain::HasOverlay(int code) {
+  switch (code) {
+    case Tile::FakeWall:
+    case Tile::BreakingFloor:
+    case Tile::SwitchingWall:
+    case Tile::SwitchingFloor:
+    case Tile::SwitchingHole:
+    case Tile::SwitchingHoleFloor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DMain::DrawOverlay(CPictureDC& surface, int x, int y, int code) {
+  if (code == Tile::BreakingFloor) AddFake(surface, true, x, y);
+  else if (code == Tile::FakeWall) AddFake(surface, false, x, y);
+  else AddSwitch(surface, x, y);
+}
+
+const CPictureDC* DMain::TileWithOverlay(int code) {
+  // Kept until the tile's picture changes, so a cell is drawn with one copy.
+  Composed& c = composed_[static_cast<std::size_t>(code)];
+  if (!c.Picture || c.Source != g.BlockPics[code]) {
+    c.Source = g.BlockPics[code];
+    c.Picture = std::make_unique<CPictureDC>(CellSize, CellSize);
+    BitBlt(*c.Picture, 0, 0, CellSize, CellSize, c.Source.get(), 0, 0, RasterOp::SrcCopy);
+    DrawOverlay(*c.Picture, 0, 0, code);
+  }
+  return c.Picture.get();
+}
+
 void DMain::DrawTileAt(CPictureDC& surface, int x, int y, int code) {
   const CPictureDC* picture = code >= 0 && code < Tile::PictureCount ? g.BlockPics[code].get() : nullptr;
   if (!picture) {
@@ -249,23 +281,8 @@ void DMain::DrawTileAt(CPictureDC& surface, int x, int y, int code) {
     Outline(surface, x, y, CellSize, CellSize, NoPictureFrame);
     return;
   }
+  if (HasOverlay(code)) picture = TileWithOverlay(code);
   BitBlt(surface, x, y, CellSize, CellSize, picture, 0, 0, RasterOp::SrcCopy);
-  switch (code) {
-    case Tile::SwitchingWall:
-    case Tile::SwitchingFloor:
-    case Tile::SwitchingHole:
-    case Tile::SwitchingHoleFloor:
-      AddSwitch(surface, x, y);
-      break;
-    case Tile::BreakingFloor:
-      AddFake(surface, true, x, y);
-      break;
-    case Tile::FakeWall:
-      AddFake(surface, false, x, y);
-      break;
-    default:
-      break;
-  }
 }
 
 void DMain::DrawMapCell(int x, int y) {

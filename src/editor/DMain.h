@@ -222,6 +222,11 @@ class DMain {
   void EchoCaptions();
   // The tile picture of a code (with its overlay) at (x, y) of a surface.
   void DrawTileAt(CPictureDC& surface, int x, int y, int code);
+  // The codes whose picture carries an overlay in the editor, the overlay
+  // drawn, and the tile's picture with it.
+  static bool HasOverlay(int code);
+  void DrawOverlay(CPictureDC& surface, int x, int y, int code);
+  const CPictureDC* TileWithOverlay(int code);
   void DrawMapCell(int x, int y);
   void SetFrame(int code, bool on);
   void SetSelectedTile(const std::string& text);
@@ -305,6 +310,11 @@ class DMain {
   std::array<std::shared_ptr<CPictureDC>, Tile::PictureCount> builtin_{};
   std::unique_ptr<CPictureDC> picFake_, picSwitch_;
   std::unique_ptr<Timer> timPalette_;
+  struct Composed {
+    std::shared_ptr<CPictureDC> Source;  // the tile's picture it was made from
+    std::unique_ptr<CPictureDC> Picture;
+  };
+  std::array<Composed, Tile::PictureCount> composed_;
   int framed_ = NoTile;
   int depth_ = 0;
   bool closed_ = false;
