@@ -34,6 +34,8 @@ struct HeadlessOptions {
   int Zoom = 0;
   bool Editor = false;
   int Room = 0;
+  // The per-user data folder (the editor's recovery copies); "" for none.
+  std::string DataFolder;
 };
 
 // Runs the script; dumps go to out, errors to err. Returns the exit code:
