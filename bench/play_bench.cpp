@@ -58,7 +58,10 @@ struct BusyRoom {
   }
 };
 
-// One tick of the enemy clock in the busy room.
+// One tick of the enemy clock in the busy room (target: 50 µs). Benchmarks
+// whose targets are ratios of "the tick" (abilities, boss, spiral, end
+// screen) measure against its cost before frames drew only what moved,
+// 250 µs, so that a faster tick does not fail them.
 void BM_EnemyClockTick(benchmark::State& state) {
   BusyRoom room;
   for (auto _ : state) room.Tick();
@@ -66,7 +69,8 @@ void BM_EnemyClockTick(benchmark::State& state) {
 BENCHMARK(BM_EnemyClockTick);
 
 // A tick of ten enemies and 5 bombs as the window takes it at zoom 2: the
-// rules, the frame, and the zoomed copy of the rectangles that changed.
+// rules, the frame, and the zoomed copy of the rectangles that changed
+// (target: 60 µs).
 void BM_TickTenEnemiesAtZoom2(benchmark::State& state) {
   BusyRoom room(10);
   PictureBox& field = room.f.Game->renderer.PlayField;
