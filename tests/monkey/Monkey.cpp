@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -122,8 +123,11 @@ class Generator {
 void Check(const GameState& g, int line) {
   const auto fail = [&](const std::string& what) { throw Broken{line, what}; };
   if (g.CurRoom < 1 || g.CurRoom > RoomCount) fail("CurRoom is " + std::to_string(g.CurRoom));
-  // The hero's cell is inside the field, or he is crossing one of its edges.
-  if (g.HeroX < -CellSize || g.HeroX > FieldSize || g.HeroY < -CellSize || g.HeroY > FieldSize)
+  // The hero's cell is inside the field, or he is crossing one of its edges;
+  // a command can land in the middle of a room's slide, which carries him
+  // along with the picture by up to a field's width.
+  const auto offField = [](int32_t v) { return v < -FieldSize || v > 2 * FieldSize; };
+  if (offField(g.HeroX) || offField(g.HeroY))
     fail("the hero is at " + std::to_string(g.HeroX) + "," + std::to_string(g.HeroY));
   if (g.ActorCount < 0 || g.ActorCount > 1000) fail("ActorCount is " + std::to_string(g.ActorCount));
   for (int i = 1; i <= g.ActorCount; ++i)
@@ -158,6 +162,7 @@ std::string Describe(const std::string& what, const std::string& tower, uint64_t
 Report Play(const Options& options) {
   Report report;
   const auto started = std::chrono::steady_clock::now();
+  const std::clock_t cpuStarted = std::clock();
   fs::create_directories(options.WorkFolder);
   std::mt19937_64 seeds(options.Seed);
   for (std::size_t towerIndex = 0; towerIndex < options.Towers.size() && report.Clean; ++towerIndex) {
@@ -214,6 +219,7 @@ Report Play(const Options& options) {
     }
   }
   report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  report.CpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
   return report;
 }
 

@@ -23,6 +23,7 @@ struct Report {
   int64_t Commands = 0;   // script lines handled
   int64_t VirtualMs = 0;  // game time played
   double Seconds = 0;     // time it took
+  double CpuSeconds = 0;  // processor time it took (the machine may be busy)
   std::string Failure;    // what broke, the seed and the last commands as a script
 };
 

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
             << options.Seed << "\n";
   const monkey::Report r = monkey::Play(options);
   std::cout << (r.Clean ? "clean: " : "FAILED: ") << r.VirtualMs / 3600000.0 << " virtual hours, " << r.Commands
-            << " commands in " << r.Seconds << " s (" << static_cast<long long>(r.Commands / std::max(r.Seconds, 1e-9))
-            << " commands/s)\n";
+            << " commands in " << r.Seconds << " s, " << r.CpuSeconds << " s of processor time ("
+            << static_cast<long long>(r.Commands / std::max(r.CpuSeconds, 1e-9)) << " commands per processor second)\n";
   if (!r.Clean) {
     std::cout << r.Failure;
     return 1;
