@@ -1,5 +1,5 @@
 // nibbet3 [TOWER]                           plays the game (the start tower without TOWER)
-// nibbet3 --headless [--splash] --script FILE [TOWER]
+// nibbet3 --headless [--splash] [--data-folder DIR] --script FILE [TOWER]
 //                                           runs a script against the game without a window
 // nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]
 //                                           writes a picture of the client area after start-up
@@ -36,12 +36,13 @@ namespace {
 
 constexpr const char* Usage =
     "usage: nibbet3 [TOWER]\n"
-    "       nibbet3 --headless [--splash] --script FILE [TOWER]\n"
+    "       nibbet3 --headless [--splash] [--data-folder DIR] --script FILE [TOWER]\n"
     "       nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]\n"
     "       nibbet3 --contact-sheet OUT.png\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
     "With --headless, runs the script FILE against the game without a window;\n"
-    "with --splash the start-up splash plays first.\n"
+    "with --splash the start-up splash plays first; --data-folder is where the\n"
+    "tower editor keeps its recovery copies (none without it).\n"
     "With --screenshot, starts the game without a window, enters room R (1 to 100)\n"
     "if given, and writes the play field and status panel as a PNG at zoom N\n"
     "(1 to 4; the game's own zoom without --zoom). With --editor, the tower editor\n"
@@ -90,6 +91,9 @@ int RunHeadless(int argc, char** argv) {
       options.ScriptPath = argv[i];
     } else if (arg == "--splash") {
       options.Splash = true;
+    } else if (arg == "--data-folder") {
+      if (++i == argc) return UsageError("--data-folder needs a folder");
+      options.DataFolder = argv[i];
     } else if (arg.rfind("--", 0) == 0) {
       return UsageError("unknown option " + arg);
     } else {

@@ -23,6 +23,7 @@ void DMain::LoadNewGraphics() {
 void DMain::curcolor_Change() {
   const int code = SelectedCode();
   if (code == SelectingMarker || code < 0 || code >= Tile::PictureCount) return;
+  pictureTyping_ = -1;  // a name typed for this tile is a step of its own
   ShowPicture(picOld, builtin_[code].get());
   // Its text is the tile's name already when the change handler looks.
   txtFile.SetText(g.NewGraphics[code]);
@@ -34,12 +35,17 @@ void DMain::txtFile_Change() {
   if (code < 0 || code >= Tile::PictureCount) return;
   const std::string& text = txtFile.Text;
   if (text == g.NewGraphics[code]) return;
+  const std::string before = g.NewGraphics[code];
   g.NewGraphics[code] = text;
-  Modified = VbTrue;
-  g.BlockPics[code] = TilePicture(code, text);
+  ShowNewPicture(code);
+  PictureNamed(code, before);
+}
+
+void DMain::ShowNewPicture(int code) {
+  g.BlockPics[code] = TilePicture(code, g.NewGraphics[code]);
   DrawToolButton(code);
   RedrawCellsOf(code);
-  ShowPicture(picNew, g.BlockPics[code].get());
+  if (code == SelectedCode()) ShowPicture(picNew, g.BlockPics[code].get());
 }
 
 void DMain::ShowPicture(PictureBox& box, const CPictureDC* picture) {

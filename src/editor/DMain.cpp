@@ -63,7 +63,18 @@ void Place(ScrollBar& bar, const char* name, int left, int top, int width, int h
 
 }  // namespace
 
-DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> returnToGame)
+namespace {
+
+// The per-user folder of the recovery copies, "" when there is none.
+std::string RecoveryFolderOf(Platform& platform) {
+  const std::string data = platform.UserDataFolder();
+  return data.empty() ? std::string() : JoinPath(data, "recovery");
+}
+
+}  // namespace
+
+DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> returnToGame,
+             std::optional<RoomCopy>* clipboard)
     : g(gameState),
       platform(platform_),
       ProgramFolder(platform_.ProgramFolder()),
@@ -71,12 +82,17 @@ DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> re
       picToolbar(StripWidth, StripHeight),
       picOld(CellSize, CellSize),
       picNew(CellSize, CellSize),
-      // A tag change is an edit like any other: leaving asks to save it.
-      RoomTags(gameState, [this] { Modified = VbTrue; }),
+      // A tag change is an edit like any other: it can be undone, and leaving
+      // asks to save it.
+      RoomTags(gameState, [this](int16_t before) { TagsEdited(before); }),
+      TowerCheck([this](const TowerFinding& finding) { ShowFinding(finding); }),
       returnToGame_(std::move(returnToGame)),
       towers_(gameState, platform_),
       picFake_(AssetSurface("picFake")),
-      picSwitch_(AssetSurface("picSwitch")) {
+      picSwitch_(AssetSurface("picSwitch")),
+      clipboard_(clipboard ? clipboard : &ownClipboard_),
+      recoveryFolder_(RecoveryFolderOf(platform_)),
+      recovery_(recoveryFolder_) {
   Window.Caption = "Nibbet 3 Tower Editor";
   Window.ClientWidth = ClientWidth;
   Window.ClientHeight = ClientHeight;
@@ -85,6 +101,9 @@ DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> re
   timPalette_ = platform.CreateTimer([this] { timPalette_Timer(); });
   timPalette_->SetInterval(500);
   timPalette_->SetEnabled(true);
+  // Runs once RecoveryIntervalMs after the first edit since the last copy.
+  timRecovery_ = platform.CreateTimer([this] { timRecovery_Timer(); });
+  timRecovery_->SetInterval(RecoveryIntervalMs);
 }
 
 DMain::~DMain() = default;
@@ -92,6 +111,8 @@ DMain::~DMain() = default;
 std::function<void()> DMain::Handler(void (DMain::*method)()) {
   return [this, method] {
     Entry entry(*this);
+    // A command ends the stroke of painting first (a key during a drag).
+    EndStroke();
     (this->*method)();
   };
 }
@@ -147,6 +168,17 @@ void DMain::BuildMenu() {
   command(file.Add("mnuSaveAs", "&Save Tower As...", "Ctrl+Shift+S"), &DMain::mnuSaveAs_Click);
   file.Add("mnuFileSep", "-").Separator = true;
   command(file.Add("mnuExit", "&Exit back to Nibbet 3..."), &DMain::mnuExit_Click);
+
+  MenuItem& edit = Menu.Add("mnuEdit", "&Edit");
+  command(edit.Add("mnuUndo", "&Undo", "Ctrl+Z"), &DMain::mnuUndo_Click);
+  command(edit.Add("mnuRedo", "&Redo", "Ctrl+Y; Ctrl+Shift+Z"), &DMain::mnuRedo_Click);
+  edit.Add("mnuEditSep1", "-").Separator = true;
+  command(edit.Add("mnuCopyRoom", "&Copy Room", "Ctrl+C"), &DMain::mnuCopyRoom_Click);
+  command(edit.Add("mnuPasteRoom", "&Paste Room", "Ctrl+V"), &DMain::mnuPasteRoom_Click);
+  edit.Add("mnuEditSep2", "-").Separator = true;
+  command(edit.Add("mnuTestPlay", "&Test Play", "F5"), &DMain::mnuTestPlay_Click);
+  command(edit.Add("mnuCheckTower", "Chec&k Tower...", "F7"), &DMain::mnuCheckTower_Click);
+  ShowHistoryItems();
 
   static const std::pair<uint8_t, const char*> walls[] = {
       {Tile::Wall, "Wall"}, {Tile::WallA, "Wall A"}, {Tile::WallB, "Wall B"}, {Tile::WallC, "Wall C"}, {Tile::WallD, "Wall D"}};
@@ -209,6 +241,38 @@ int16_t DMain::RoomForStart() const {
   return g.StartRoom >= 1 && g.StartRoom <= RoomCount ? g.StartRoom : int16_t{1};
 }
 
+bool DMain::HasOverlay(int code) {
+  switch (code) {
+    case Tile::FakeWall:
+    case Tile::BreakingFloor:
+    case Tile::SwitchingWall:
+    case Tile::SwitchingFloor:
+    case Tile::SwitchingHole:
+    case Tile::SwitchingHoleFloor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DMain::DrawOverlay(CPictureDC& surface, int x, int y, int code) {
+  if (code == Tile::BreakingFloor) AddFake(surface, true, x, y);
+  else if (code == Tile::FakeWall) AddFake(surface, false, x, y);
+  else AddSwitch(surface, x, y);
+}
+
+const CPictureDC* DMain::TileWithOverlay(int code) {
+  // Kept until the tile's picture changes, so a cell is drawn with one copy.
+  Composed& c = composed_[static_cast<std::size_t>(code)];
+  if (!c.Picture || c.Source != g.BlockPics[code]) {
+    c.Source = g.BlockPics[code];
+    c.Picture = std::make_unique<CPictureDC>(CellSize, CellSize);
+    BitBlt(*c.Picture, 0, 0, CellSize, CellSize, c.Source.get(), 0, 0, RasterOp::SrcCopy);
+    DrawOverlay(*c.Picture, 0, 0, code);
+  }
+  return c.Picture.get();
+}
+
 void DMain::DrawTileAt(CPictureDC& surface, int x, int y, int code) {
   const CPictureDC* picture = code >= 0 && code < Tile::PictureCount ? g.BlockPics[code].get() : nullptr;
   if (!picture) {
@@ -217,26 +281,12 @@ void DMain::DrawTileAt(CPictureDC& surface, int x, int y, int code) {
     Outline(surface, x, y, CellSize, CellSize, NoPictureFrame);
     return;
   }
+  if (HasOverlay(code)) picture = TileWithOverlay(code);
   BitBlt(surface, x, y, CellSize, CellSize, picture, 0, 0, RasterOp::SrcCopy);
-  switch (code) {
-    case Tile::SwitchingWall:
-    case Tile::SwitchingFloor:
-    case Tile::SwitchingHole:
-    case Tile::SwitchingHoleFloor:
-      AddSwitch(surface, x, y);
-      break;
-    case Tile::BreakingFloor:
-      AddFake(surface, true, x, y);
-      break;
-    case Tile::FakeWall:
-      AddFake(surface, false, x, y);
-      break;
-    default:
-      break;
-  }
 }
 
 void DMain::DrawMapCell(int x, int y) {
+  if (framedCell_ == std::pair{x, y}) framedCell_ = {0, 0};
   const int px = (x - 1) * CellSize, py = (y - 1) * CellSize;
   DrawTileAt(Picture1.Picture, px, py, g.RoomMap(x, y, g.CurRoom));
   Picture1.Touch(px, py, CellSize, CellSize);
@@ -245,6 +295,7 @@ void DMain::DrawMapCell(int x, int y) {
 void DMain::Draw_Screen() {
   if (g.CurRoom < 1 || g.CurRoom > RoomCount) g.CurRoom = 1;
   RoomTags.RefreshChecks();
+  framedCell_ = {0, 0};
   for (int y = 1; y <= RoomSide; ++y)
     for (int x = 1; x <= RoomSide; ++x)
       DrawTileAt(Picture1.Picture, (x - 1) * CellSize, (y - 1) * CellSize, g.RoomMap(x, y, g.CurRoom));
@@ -367,6 +418,10 @@ void DMain::Form_Load() {
     ResumeNext([&] { Draw_Screen(); });
   }
   ResumeNext([&] { scrlToolbar.SetMax(StripHeight - PaletteViewport.H); });
+  ResumeNext([&] {
+    TowerReplaced(true);
+    OfferRecovery({}, true);
+  });
 }
 
 }  // namespace nibbet

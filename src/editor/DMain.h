@@ -8,8 +8,10 @@
 // The procedures are split by area: the window, palette and drawing here
 // (DMain.cpp), painting the map (Painting.cpp), the room and tower property
 // commands (PropertyCommands.cpp), the file commands (FileCommands.cpp) and
-// the custom tile pictures (CustomGraphics.cpp). The room tags dialog is
-// frmRoomTags.
+// the custom tile pictures (CustomGraphics.cpp) and the Edit menu: undo and
+// redo, room copy and paste, test play, the tower check and the recovery
+// copies (EditCommands.cpp). The room tags dialog is frmRoomTags, the Check
+// Tower dialog frmCheckTower.
 
 #include <array>
 #include <cstdint>
@@ -17,7 +19,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "editor/EditHistory.h"
+#include "editor/Recovery.h"
+#include "editor/frmCheckTower.h"
 #include "editor/frmRoomTags.h"
 #include "game/Controls.h"
 #include "gfx/CPictureDC.h"
@@ -25,8 +32,23 @@
 #include "platform/Platform.h"
 #include "state/Declarations.h"
 #include "state/TowerFile.h"
+#include "state/TowerText.h"
 
 namespace nibbet {
+
+// A copied room: its cells in both maps and its record, and the text it was
+// put on the system clipboard as.
+struct RoomCopy {
+  RoomSource Room;
+  std::array<uint8_t, RoomSide * RoomSide> Switch{};
+  std::string Text;
+};
+
+// Where test play starts: a room and the cell the hero stands on.
+struct TestPlayStart {
+  uint8_t Room = 1;
+  int X = 1, Y = 1;
+};
 
 class DMain {
  public:
@@ -46,7 +68,10 @@ class DMain {
 
   // gameState and platform are the game's; returnToGame runs when the
   // editor has closed (the game shows its window and restarts the tower).
-  DMain(GameState& gameState, Platform& platform, std::function<void()> returnToGame);
+  // clipboard keeps a copied room while the program runs (the editor's own
+  // when none is given).
+  DMain(GameState& gameState, Platform& platform, std::function<void()> returnToGame,
+        std::optional<RoomCopy>* clipboard = nullptr);
   ~DMain();
   DMain(const DMain&) = delete;
   DMain& operator=(const DMain&) = delete;
@@ -67,9 +92,11 @@ class DMain {
   ScrollBar scrlToolbar;  // inside the tool panel; the window moves the strip by it
   ScrollBar vsTower;      // its value is always -CurRoom
   frmRoomTags RoomTags;   // the room tags dialog; hidden until asked for
+  frmCheckTower TowerCheck;  // the Check Tower dialog; hidden until asked for
 
   // ---- editor state --------------------------------------------------------
-  int16_t Modified = 0;  // -1 once edited since the last save
+  int16_t Modified = 0;  // -1 while the tower differs from its file as last saved
+  EditHistory History;
   const std::string& SelectedTile() const { return curcolor.Caption; }
   // The palette button that carries the frame (NoTile when none).
   int FramedButton() const { return framed_; }
@@ -143,6 +170,35 @@ class DMain {
   void curcolor_Change();
   void txtFile_Change();
 
+  // ---- the Edit menu ---------------------------------------------------------
+  void mnuUndo_Click();
+  void mnuRedo_Click();
+  void mnuCopyRoom_Click();
+  void mnuPasteRoom_Click();
+  void mnuTestPlay_Click();
+  void mnuCheckTower_Click();
+  // A mouse button came up over the map; buttons are those still held. The
+  // stroke of painting ends when none is.
+  void Picture1_MouseUp(int16_t buttons, int16_t shift, double x, double y);
+  // Shows a finding's room with its cell framed.
+  void ShowFinding(const TowerFinding& finding);
+  // The cell framed on the map, (0, 0) when none.
+  std::pair<int, int> FramedCell() const { return framedCell_; }
+  // The cell test play puts the hero on in the current room: the first
+  // Nibbet Start, else the first floor; nothing when there is neither.
+  std::optional<TestPlayStart> TestPlayCell() const;
+  // Starts test play (set by the game): hides nothing, the editor has done so.
+  std::function<void(const TestPlayStart&)> StartTestPlay;
+  // True from the start of test play until TestPlayEnded.
+  bool TestPlaying() const { return testPlaying_; }
+  // Test play is over and the tower is the editor's again: the editor comes back as it was.
+  void TestPlayEnded();
+  // Writes the recovery copy of the tower now, when it differs from its file.
+  void WriteRecovery();
+  // Where the recovery copies are kept ("" when nowhere).
+  std::string RecoveryFolder() const { return recoveryFolder_; }
+  static constexpr int RecoveryIntervalMs = 30000;
+
  private:
   // Counts the editor's handlers on the stack.
   class Entry {
@@ -166,6 +222,11 @@ class DMain {
   void EchoCaptions();
   // The tile picture of a code (with its overlay) at (x, y) of a surface.
   void DrawTileAt(CPictureDC& surface, int x, int y, int code);
+  // The codes whose picture carries an overlay in the editor, the overlay
+  // drawn, and the tile's picture with it.
+  static bool HasOverlay(int code);
+  void DrawOverlay(CPictureDC& surface, int x, int y, int code);
+  const CPictureDC* TileWithOverlay(int code);
   void DrawMapCell(int x, int y);
   void SetFrame(int code, bool on);
   void SetSelectedTile(const std::string& text);
@@ -187,6 +248,7 @@ class DMain {
   void AskExit(uint8_t& exit, const char* prompt, const char* title);
   // The current room cleared to Floor inside a border of wall.
   void ClearRoom(int room, uint8_t wall);
+  void PlaceDoors();
 
   // File commands.
   // While the tower is modified: asks to save it (Yes saves and asks again if
@@ -200,9 +262,43 @@ class DMain {
   // Open ASCII Tower and Open NB2 Tower.
   void ImportTower(const std::string& title, bool nb2);
 
+  // The Edit menu.
+  // Runs an edit as one undo step: what it changes in the tower becomes the
+  // step. An edit that changes nothing leaves no step and no mark.
+  void Record(const char* name, const std::function<void()>& edit);
+  // Puts a finished step into the history and marks the tower.
+  void Commit(EditStep step);
+  // After the history changed: Modified, the Edit menu, the recovery timer.
+  void HistoryChanged();
+  // The same after undo or redo, which may come back to the file.
+  void HistoryMoved();
+  void ShowHistoryItems();
+  // Shows what a step undone or redone changed.
+  void ShowStep(const EditStep& step);
+  // A tag of the current room changed in the tags dialog.
+  void TagsEdited(int16_t before);
+  // A tile's picture name changed: typing a name goes into one step.
+  void PictureNamed(int code, const std::string& before);
+  // A stroke of painting, from a press to the release of the last button.
+  void PaintCell(int x, int y, uint8_t code);
+  void EndStroke();
+  // Frames a cell of the map, or takes the frame away (x = 0).
+  void FrameCell(int x, int y);
+  // A new tower or file in the editor: no history; saved says whether it is
+  // its file's. Offers the recovery copies of the tower file(s).
+  void TowerReplaced(bool saved);
+  // Asks about the recovery copies newer than their files; true when one
+  // was restored.
+  bool OfferRecovery(const std::string& onlyFor, bool all);
+  // The edits of the tower are given up or saved: its copy goes.
+  void DropRecovery(const std::string& towerFile);
+  void timRecovery_Timer();
+
   // Custom pictures.
   std::shared_ptr<CPictureDC> TilePicture(int code, const std::string& fileName);
   void RedrawCellsOf(int code);
+  // A tile's picture after its name changed: in the palette, the map and picNew.
+  void ShowNewPicture(int code);
   // A tile picture's top-left cell in picOld or picNew.
   void ShowPicture(PictureBox& box, const CPictureDC* picture);
 
@@ -214,9 +310,28 @@ class DMain {
   std::array<std::shared_ptr<CPictureDC>, Tile::PictureCount> builtin_{};
   std::unique_ptr<CPictureDC> picFake_, picSwitch_;
   std::unique_ptr<Timer> timPalette_;
+  struct Composed {
+    std::shared_ptr<CPictureDC> Source;  // the tile's picture it was made from
+    std::unique_ptr<CPictureDC> Picture;
+  };
+  std::array<Composed, Tile::PictureCount> composed_;
   int framed_ = NoTile;
   int depth_ = 0;
   bool closed_ = false;
+
+  std::optional<RoomCopy> ownClipboard_;
+  std::optional<RoomCopy>* clipboard_;
+  std::optional<EditStep> stroke_;
+  int16_t modifiedBeforeStroke_ = 0;
+  int pictureTyping_ = -1;  // the tile whose picture name the last step is typing
+  std::vector<int32_t> strokeSlot_;  // per cell: its change in the stroke, or -1
+  bool applying_ = false;            // undo or redo puts values back: nothing is recorded
+  std::pair<int, int> framedCell_{0, 0};
+  bool testPlaying_ = false;
+  bool tagsShownBeforePlay_ = false, checkShownBeforePlay_ = false;
+  std::string recoveryFolder_;
+  RecoveryCopies recovery_;
+  std::unique_ptr<Timer> timRecovery_;
 };
 
 }  // namespace nibbet

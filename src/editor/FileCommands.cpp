@@ -37,13 +37,17 @@ bool DMain::OfferToSave() {
     const MsgAnswer answer = platform.MessageBox("The tower " + g.TowerFile + " has not been saved. Save it now?",
                                                  MsgButtons::YesNoCancel, MsgIcon::None);
     if (answer == MsgAnswer::Cancel) return false;
-    if (answer == MsgAnswer::No) return true;
+    if (answer == MsgAnswer::No) {
+      DropRecovery(g.TowerFile);  // the edits are given up
+      return true;
+    }
     mnuSave_Click();
   }
   return true;
 }
 
 bool DMain::SaveTo(const std::string& path) {
+  const std::string before = g.TowerFile;
   bool saved = false;
   {
     BusyPointer busy(platform);
@@ -52,7 +56,10 @@ bool DMain::SaveTo(const std::string& path) {
   // Only a save that happened clears the mark; after a failure the writer
   // has said why and the edits are still unsaved.
   if (!saved) return false;
-  Modified = 0;
+  History.MarkSaved();
+  pictureTyping_ = -1;  // typing on makes a new step
+  HistoryChanged();
+  DropRecovery(before);
   importedFrom_.clear();
   ShowCaptions();
   return true;
@@ -78,6 +85,7 @@ void DMain::mnuNew_Click() {
   vsTower.SetValue(-1);
   Draw_Screen();
   Drawtoolbar();
+  TowerReplaced(!Modified);
 }
 
 void DMain::mnuOpen_Click() {
@@ -90,7 +98,9 @@ void DMain::mnuOpen_Click() {
   ResumeNext([&] {
     towers_.ReadTowerFile(path, true);
     importedFrom_.clear();
+    TowerReplaced(!Modified);
     ShowLoadedTower();
+    OfferRecovery(g.TowerFile, false);
   });
 }
 
@@ -118,6 +128,7 @@ void DMain::ImportTower(const std::string& title, bool nb2) {
   } else {
     importedFrom_.clear();
   }
+  TowerReplaced(!Modified);
   ResumeNext([&] { ShowLoadedTower(); });
 }
 
@@ -133,6 +144,9 @@ void DMain::mnuSave_Click() {
 void DMain::mnuSaveAs_Click() {
   Entry entry(*this);
   FileDialogRequest request = TowerDialog("Save Nibbet 3 Tower As");
+  // The question names the file that would be replaced, ".nbt" included.
+  request.ConfirmOverwrite = true;
+  request.DefaultSuffix = "nbt";
   if (!importedFrom_.empty()) {
     // An imported tower is offered a tower file of its own name in the
     // towers folder, never the file it came from.
@@ -162,7 +176,9 @@ bool DMain::Form_QueryUnload() {
       MsgAnswer::Yes)
     return true;
   closed_ = true;
+  EndStroke();
   timPalette_->SetEnabled(false);
+  timRecovery_->SetEnabled(false);
   RoomTags.Window.SetVisible(false);
   Window.SetVisible(false);
   if (returnToGame_) returnToGame_();

@@ -10,8 +10,14 @@ void DMain::Picture1_MouseDown(int16_t buttons, int16_t, double x, double y) {
 
 void DMain::Picture1_MouseMove(int16_t buttons, int16_t, double x, double y) {
   Entry entry(*this);
-  if (buttons == 0) return;
+  // No button held: the release of the stroke went elsewhere.
+  if (buttons == 0) return EndStroke();
   Paint(buttons, x, y);
+}
+
+void DMain::Picture1_MouseUp(int16_t buttons, int16_t, double, double) {
+  Entry entry(*this);
+  if (buttons == 0) EndStroke();
 }
 
 void DMain::Paint(int16_t buttons, double px, double py) {
@@ -23,10 +29,47 @@ void DMain::Paint(int16_t buttons, double px, double py) {
     // The right button alone paints Floor; with another button held it paints
     // the selected tile like the others.
     const int tile = buttons == 2 ? Tile::Floor : SelectedCode();
-    g.RoomMap(cx, cy, g.CurRoom) = static_cast<uint8_t>(tile);
-    DrawMapCell(cx, cy);
+    PaintCell(cx, cy, static_cast<uint8_t>(tile));
+  }
+}
+
+void DMain::PaintCell(int x, int y, uint8_t code) {
+  if (!stroke_) {
+    stroke_.emplace();
+    stroke_->Name = "Paint";
+    stroke_->Room = g.CurRoom;
+    modifiedBeforeStroke_ = Modified;
+    if (strokeSlot_.empty()) strokeSlot_.assign(TileMap::Size, -1);
+  }
+  uint8_t& cell = g.RoomMap(x, y, g.CurRoom);
+  const uint8_t before = cell;
+  cell = code;
+  DrawMapCell(x, y);
+  if (before == code) return;
+  // A cell painted twice in one stroke is one change: from what it was to
+  // what it is last.
+  const auto index = static_cast<uint16_t>(TileMap::Offset(x, y, g.CurRoom));
+  int32_t& slot = strokeSlot_[index];
+  if (slot < 0) {
+    slot = static_cast<int32_t>(stroke_->Cells.size());
+    stroke_->Cells.push_back({index, before, code, false});
+  } else {
+    stroke_->Cells[static_cast<std::size_t>(slot)].After = code;
   }
   Modified = VbTrue;
+}
+
+void DMain::EndStroke() {
+  if (!stroke_) return;
+  EditStep step = std::move(*stroke_);
+  stroke_.reset();
+  for (const CellChange& c : step.Cells) strokeSlot_[c.Index] = -1;
+  std::erase_if(step.Cells, [](const CellChange& c) { return c.Before == c.After; });
+  if (step.Empty()) {
+    Modified = modifiedBeforeStroke_;
+    return;
+  }
+  Commit(std::move(step));
 }
 
 void DMain::AddFake(CPictureDC& surface, bool dark, int x, int y) {

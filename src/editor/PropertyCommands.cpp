@@ -17,7 +17,6 @@ void DMain::AskText(std::string& field, const char* prompt, const char* title) {
   // Cancel answers an empty text, which empties the field.
   field = platform.InputBox(prompt, title, field);
   EchoCaptions();
-  Modified = VbTrue;
 }
 
 std::optional<int> DMain::AskNumber(const char* prompt, const char* title, int value, int min, int max) {
@@ -33,63 +32,84 @@ void DMain::AskExit(uint8_t& exit, const char* prompt, const char* title) {
   if (!room) return;
   exit = static_cast<uint8_t>(*room);
   EchoCaptions();
-  Modified = VbTrue;
 }
 
 void DMain::mnuMusic_Click() {
-  AskText(g.Rooms[g.CurRoom].Music,
-          "What is the name of this tower? NOTE: It must be located in your \\Nibbet3\\MIDI\\ directory. Example: "
-          "SONG1.MID",
-          "Change &Midi Music...");
+  Record("Midi Music", [&] {
+    AskText(g.Rooms[g.CurRoom].Music,
+            "What is the name of this tower? NOTE: It must be located in your \\Nibbet3\\MIDI\\ directory. Example: "
+            "SONG1.MID",
+            "Change &Midi Music...");
+  });
 }
 
 void DMain::mnuEnterText_Click() {
-  AskText(g.Rooms[g.CurRoom].EnterText, RoomTextPrompt, "Change &Enter Room Text...");
+  Record("Enter Room Text",
+         [&] { AskText(g.Rooms[g.CurRoom].EnterText, RoomTextPrompt, "Change &Enter Room Text..."); });
 }
 
-void DMain::mnuExitText_Click() { AskText(g.Rooms[g.CurRoom].ExitText, RoomTextPrompt, "Change &Exit Room Text..."); }
+void DMain::mnuExitText_Click() {
+  Record("Exit Room Text", [&] { AskText(g.Rooms[g.CurRoom].ExitText, RoomTextPrompt, "Change &Exit Room Text..."); });
+}
 
-void DMain::mnuTitle_Click() { AskText(g.TowerTitle, "What is the name of this tower?", "Change Tower Title..."); }
+void DMain::mnuTitle_Click() {
+  Record("Title", [&] { AskText(g.TowerTitle, "What is the name of this tower?", "Change Tower Title..."); });
+}
 
 void DMain::mnuEndMessage_Click() {
-  AskText(g.EndMessage, "What should be said after this tower is complete?", "Change Tower Title...");
+  Record("End Message",
+         [&] { AskText(g.EndMessage, "What should be said after this tower is complete?", "Change Tower Title..."); });
 }
 
 void DMain::mnuLinkTop_Click() {
-  AskText(g.LinkTop, "What tower will load when Nibbet enters room 101 or room 106?", "Link Tower Top To...");
+  Record("Link Top", [&] {
+    AskText(g.LinkTop, "What tower will load when Nibbet enters room 101 or room 106?", "Link Tower Top To...");
+  });
 }
 
 void DMain::mnuLinkBottom_Click() {
-  AskText(g.LinkBottom, "What tower will load when Nibbet enters room 0 or room 107?", "Link Tower Bottom To...");
+  Record("Link Bottom", [&] {
+    AskText(g.LinkBottom, "What tower will load when Nibbet enters room 0 or room 107?", "Link Tower Bottom To...");
+  });
 }
 
 void DMain::mnuExitTop_Click() {
-  AskExit(g.Rooms[g.CurRoom].ExitTop, "What room will Nibbet go to if he exits this one on the top?", "On Exit Top...");
+  Record("Exit Top", [&] {
+    AskExit(g.Rooms[g.CurRoom].ExitTop, "What room will Nibbet go to if he exits this one on the top?",
+            "On Exit Top...");
+  });
 }
 
 void DMain::mnuExitBottom_Click() {
-  AskExit(g.Rooms[g.CurRoom].ExitBottom, "What room will Nibbet go to if he exits this one on the bottom?",
-          "On Exit Bottom...");
+  Record("Exit Bottom", [&] {
+    AskExit(g.Rooms[g.CurRoom].ExitBottom, "What room will Nibbet go to if he exits this one on the bottom?",
+            "On Exit Bottom...");
+  });
 }
 
 void DMain::mnuExitLeft_Click() {
-  AskExit(g.Rooms[g.CurRoom].ExitLeft, "What room will Nibbet go to if he exits this one on the left?",
-          "On Exit Left...");
+  Record("Exit Left", [&] {
+    AskExit(g.Rooms[g.CurRoom].ExitLeft, "What room will Nibbet go to if he exits this one on the left?",
+            "On Exit Left...");
+  });
 }
 
 void DMain::mnuExitRight_Click() {
-  AskExit(g.Rooms[g.CurRoom].ExitRight, "What room will Nibbet go to if he exits this one on the right?",
-          "On Exit Right...");
+  Record("Exit Right", [&] {
+    AskExit(g.Rooms[g.CurRoom].ExitRight, "What room will Nibbet go to if he exits this one on the right?",
+            "On Exit Right...");
+  });
 }
 
 void DMain::mnuStartRoom_Click() {
-  // Any 16-bit room is taken; the game plays room 1 for one outside the tower.
-  const std::optional<int> room =
-      AskNumber("What room should Nibbet start in?", "Change Start Room...", g.StartRoom, INT16_MIN, INT16_MAX);
-  if (!room) return;
-  g.StartRoom = static_cast<int16_t>(*room);
-  EchoCaptions();
-  Modified = VbTrue;
+  Record("Start Room", [&] {
+    // Any 16-bit room is taken; the game plays room 1 for one outside the tower.
+    const std::optional<int> room =
+        AskNumber("What room should Nibbet start in?", "Change Start Room...", g.StartRoom, INT16_MIN, INT16_MAX);
+    if (!room) return;
+    g.StartRoom = static_cast<int16_t>(*room);
+    EchoCaptions();
+  });
 }
 
 void DMain::ClearRoom(int room, uint8_t wall) {
@@ -99,21 +119,26 @@ void DMain::ClearRoom(int room, uint8_t wall) {
 }
 
 void DMain::mnuClear_Click(uint8_t wall) {
-  ClearRoom(g.CurRoom, wall);
+  Record("Clear With", [&] { ClearRoom(g.CurRoom, wall); });
   Draw_Screen();
-  Modified = VbTrue;
 }
 
 void DMain::mnuClearAll_Click(uint8_t wall) {
   if (platform.MessageBox("This will clear every room of the tower. Are you sure?", MsgButtons::YesNo,
                           MsgIcon::Question) != MsgAnswer::Yes)
     return;
-  for (int r = 1; r <= RoomCount; ++r) ClearRoom(r, wall);
+  Record("Clear All With", [&] {
+    for (int r = 1; r <= RoomCount; ++r) ClearRoom(r, wall);
+  });
   Draw_Screen();
-  Modified = VbTrue;
 }
 
 void DMain::mnuPlaceDoors_Click() {
+  Record("Place Doors", [&] { PlaceDoors(); });
+  Draw_Screen();
+}
+
+void DMain::PlaceDoors() {
   const int r = g.CurRoom;
   // Each elevator leading into this room gets its arriving end on the same
   // cell; when one comes from below and one from above, the up end wins.
@@ -128,8 +153,6 @@ void DMain::mnuPlaceDoors_Click() {
         if (above == Tile::LockedDownElevator || above == Tile::DownElevator) g.RoomMap(x, y, r) = Tile::UpElevator;
       }
     }
-  Draw_Screen();
-  Modified = VbTrue;
 }
 
 void DMain::mnuRoomTag_Click() { RoomTags.Show(); }

@@ -24,7 +24,7 @@ constexpr double BoxFontSize = 7;
 
 }  // namespace
 
-frmRoomTags::frmRoomTags(GameState& g, std::function<void()> tagsEdited)
+frmRoomTags::frmRoomTags(GameState& g, std::function<void(int16_t)> tagsEdited)
     : g_(g), tagsEdited_(std::move(tagsEdited)) {
   Window.Caption = "Room Tags";
   Window.ClientWidth = ClientWidth;
@@ -80,11 +80,12 @@ void frmRoomTags::chkTag_Click(int bit) {
   const CheckBox* box = Box(bit);
   if (!box) return;
   int16_t& tags = g_.Rooms[g_.CurRoom].Tags;
+  const int16_t before = tags;
   // The box showed the bit before the click, so setting or clearing it is
   // adding or taking away its value, without ever running past 16 bits.
   tags = static_cast<int16_t>(box->Value ? tags | bit : tags & ~bit);
   ShowCaption();
-  if (tagsEdited_) tagsEdited_();
+  if (tagsEdited_ && tags != before) tagsEdited_(before);
 }
 
 void frmRoomTags::btnClose_Click() { Window.SetVisible(false); }

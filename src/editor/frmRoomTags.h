@@ -18,8 +18,9 @@ class frmRoomTags {
   static constexpr int ClientHeight = 83;
   static constexpr int TagCount = 8;
 
-  // tagsEdited runs after the user has changed a tag of the current room.
-  frmRoomTags(GameState& g, std::function<void()> tagsEdited);
+  // tagsEdited runs after the user has changed a tag of the current room,
+  // with the room's tags as they were before.
+  frmRoomTags(GameState& g, std::function<void(int16_t before)> tagsEdited);
   frmRoomTags(const frmRoomTags&) = delete;
   frmRoomTags& operator=(const frmRoomTags&) = delete;
 
@@ -43,7 +44,7 @@ class frmRoomTags {
   void ShowCaption();
 
   GameState& g_;
-  std::function<void()> tagsEdited_;
+  std::function<void(int16_t)> tagsEdited_;
   bool refreshing_ = false;
 };
 

@@ -40,7 +40,7 @@ struct Control {
 struct MenuItem : Control {
   std::string Name;      // control name, e.g. "mnew"
   std::string Caption;   // with & mnemonics
-  std::string Shortcut;  // "F2", "Shift+F3", "Ctrl+X" or ""
+  std::string Shortcut;  // "F2", "Shift+F3", "Ctrl+X" or ""; alternatives apart by "; "
   bool Checked = false;
   bool Visible = true;
   bool Enabled = true;
@@ -62,6 +62,12 @@ struct MenuItem : Control {
   void SetCaption(const std::string& caption) {
     if (Caption != caption) {
       Caption = caption;
+      Changed();
+    }
+  }
+  void SetEnabled(bool on) {
+    if (Enabled != on) {
+      Enabled = on;
       Changed();
     }
   }
@@ -187,6 +193,23 @@ struct CommandButton : Control {
   std::string FontName = "Arial";
   double FontSize = 8;  // points
   std::function<void()> Click;
+};
+
+// A list of lines to pick from. DblClick runs with the line's index (from 0)
+// when the user double-clicks it.
+struct ListBox : Control {
+  std::string Name;
+  int Left = 0, Top = 0, Width = 0, Height = 0;  // pixels, in the parent's coordinates
+  std::string FontName = "Arial";
+  double FontSize = 8;  // points
+  std::vector<std::string> Items;
+  std::function<void(int)> DblClick;
+
+  void SetItems(std::vector<std::string> items) {
+    if (Items == items) return;
+    Items = std::move(items);
+    Changed();
+  }
 };
 
 // A top-level window as the core sees it.

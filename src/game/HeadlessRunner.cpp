@@ -66,7 +66,21 @@ double NumberArg(const Command& c, std::size_t i) {
 }
 
 // Commands whose text is the rest of the line as written, '#' included.
-bool TakesRestOfLine(const std::string& verb) { return verb == "answer" || verb == "edtext"; }
+bool TakesRestOfLine(const std::string& verb) { return verb == "answer" || verb == "edtext" || verb == "clipboard"; }
+
+// The text of a clipboard command: a backslash and n stand for a line break.
+std::string ClipboardText(const std::string& rest) {
+  std::string text;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '\\' && i + 1 < rest.size() && rest[i + 1] == 'n') {
+      text += '\n';
+      ++i;
+    } else {
+      text += rest[i];
+    }
+  }
+  return text;
+}
 
 std::vector<Command> ParseScript(std::istream& in) {
   std::vector<Command> commands;
@@ -91,7 +105,8 @@ std::vector<Command> ParseScript(std::istream& in) {
 
     static const std::vector<std::string> verbs = {
         "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
-        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha"};
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
+        "clipboard", "edfinding"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -128,6 +143,8 @@ std::vector<Command> ParseScript(std::istream& in) {
     } else if (c.Verb == "edkey") {
       IntArg(c, 0);
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
+    } else if (c.Verb == "edfinding") {
+      if (c.Args.size() != 1 || IntArg(c, 0) < 1) throw ScriptError{number, "usage: edfinding N (1 for the first)"};
     } else if (c.Verb == "close") {
       if (!c.Args.empty()) throw ScriptError{number, "usage: close"};
     } else if (c.Verb == "edtag") {
@@ -151,6 +168,7 @@ class Runner {
   Runner(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
       : options_(options), out_(out), err_(err), platform_(options.ProgramFolder) {
     platform_.Decoder = options.DecodePicture;
+    platform_.DataFolder = options.DataFolder;
   }
 
   int Run(const std::vector<Command>& script) {
@@ -227,7 +245,7 @@ class Runner {
       // The editor's menus while it is open, else the game's.
       platform_.At(t, [this, c] {
         if (!TakesInput()) return;
-        const bool editing = game_->EditorOpen();
+        const bool editing = game_->Editing();
         if (!(editing ? game_->Editor->Item(c.Args[0]) : game_->Item(c.Args[0])))
           throw ScriptError{c.Line, "no menu command named '" + c.Args[0] + "'"};
         if (editing) game_->Editor->RunMenu(c.Args[0]);
@@ -235,11 +253,13 @@ class Runner {
       });
     } else if (c.Verb.rfind("ed", 0) == 0) {
       platform_.At(t, [this, c] { EditorCommand(c); });
+    } else if (c.Verb == "clipboard") {
+      platform_.At(t, [this, text = ClipboardText(c.Rest)] { platform_.Clipboard = text; });
     } else if (c.Verb == "close") {
       // The user closes the window shown; the splash cannot be closed.
       platform_.At(t, [this] {
         if (!TakesInput()) return;
-        if (game_->EditorOpen()) game_->Editor->Form_QueryUnload();
+        if (game_->Editing()) game_->Editor->Form_QueryUnload();
         else game_->lifecycle.Form_Unload();
       });
     } else if (c.Verb == "key") {
@@ -280,13 +300,16 @@ class Runner {
 
   void EditorCommand(const Command& c) {
     if (!game_ || !game_->EditorOpen()) throw ScriptError{c.Line, "'" + c.Verb + "' needs the tower editor open"};
+    if (game_->testPlay.Active())
+      throw ScriptError{c.Line, "'" + c.Verb + "' cannot reach the tower editor during test play"};
     DMain& editor = *game_->Editor;
     if (c.Verb == "edmouse") {
       const auto buttons = static_cast<int16_t>(IntArg(c, 1));
       const double x = NumberArg(c, 2), y = NumberArg(c, 3);
-      // Releasing a button paints nothing.
+      // For "up", BUTTONS are those still held: 0 ends the stroke.
       if (c.Args[0] == "down") editor.Picture1_MouseDown(buttons, 0, x, y);
       else if (c.Args[0] == "move") editor.Picture1_MouseMove(buttons, 0, x, y);
+      else editor.Picture1_MouseUp(buttons, 0, x, y);
     } else if (c.Verb == "edpalette") {
       const int code = DMain::PaletteCodeAt(static_cast<int>(IntArg(c, 0)), static_cast<int>(IntArg(c, 1)));
       if (code != DMain::NoTile) editor.picBlock_Click(code);
@@ -305,6 +328,13 @@ class Runner {
         // A click only when the box is not in that state already.
         tags.Box(static_cast<int>(IntArg(c, 0)))->Clicked(c.Args[1] == "on");
       }
+    } else if (c.Verb == "edfinding") {
+      frmCheckTower& check = editor.TowerCheck;
+      const long long n = IntArg(c, 0);
+      if (!check.Window.Visible) throw ScriptError{c.Line, "'edfinding' needs the Check Tower list shown"};
+      if (n > static_cast<long long>(check.Findings.size()))
+        throw ScriptError{c.Line, "edfinding: the list has " + std::to_string(check.Findings.size()) + " findings"};
+      check.lstFindings.DblClick(static_cast<int>(n - 1));
     }
   }
 
@@ -348,6 +378,8 @@ class Runner {
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     DumpDialogs(j);
     j["gameVisible"] = game_ && game_->Window.Visible;
+    j["testPlay"] = game_ && game_->testPlay.Active();
+    j["clipboard"] = platform_.Clipboard;
     j["splashVisible"] = splash_ && splash_->Window.Visible;
     j["splashTitleLeft"] = splash_ ? Json(splash_->TitleLeft) : Json();
     j["editor"] = DumpEditor();
@@ -472,6 +504,10 @@ class Runner {
     Json checked = Json::array();
     for (int i = 0; i < frmRoomTags::TagCount; ++i)
       if (e.RoomTags.chkTag[i].Value) checked.push_back(1 << i);
+    Json findings = Json::array();
+    for (const TowerFinding& f : e.TowerCheck.Findings)
+      findings.push_back({{"room", f.Room}, {"x", f.X}, {"y", f.Y}, {"text", f.Text}});
+    const auto stepName = [](const EditStep* step) { return step ? std::string(step->Name) : std::string(); };
     Json dirty = Json::array();
     if (e.Picture1.Dirty.W > 0) dirty = {e.Picture1.Dirty.X, e.Picture1.Dirty.Y, e.Picture1.Dirty.W, e.Picture1.Dirty.H};
     // Nothing mirrors the map here: what a dump has shown counts as taken.
@@ -487,7 +523,10 @@ class Runner {
             {"menus", menus},
             {"mapDirty", dirty},
             {"roomTags",
-             {{"visible", e.RoomTags.Window.Visible}, {"caption", e.RoomTags.Window.Caption}, {"checked", checked}}}};
+             {{"visible", e.RoomTags.Window.Visible}, {"caption", e.RoomTags.Window.Caption}, {"checked", checked}}},
+            {"undo", stepName(e.History.NextUndo())},
+            {"redo", stepName(e.History.NextRedo())},
+            {"findings", findings}};
   }
 
   // The dialogs shown since the last dump, from the fake platform's one log:

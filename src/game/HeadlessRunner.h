@@ -35,8 +35,10 @@ struct HeadlessOptions {
   int Zoom = 0;
   bool Editor = false;
   int Room = 0;
+  // The per-user data folder (the editor's recovery copies); "" for none.
+  std::string DataFolder;
   // Called after each line of the script has been handled (with the line's
-  // number and the time it ends at); what it throws leaves the run.
+  // number); what it throws leaves the run.
   std::function<void(const GameState&, int line)> AfterCommand;
 };
 

@@ -195,7 +195,10 @@ void Lifecycle::ResetGame(const std::string& loadingText) {
 // The steps New Game and Restart Tower share after the tower file is known.
 void Lifecycle::StartLoadedTower() {
   GameState& g = f_.g;
-  ResumeNext([&] { f_.towers.ReadTowerFile(g.TowerFile); });
+  ResumeNext([&] {
+    if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
+    else f_.towers.ReadTowerFile(g.TowerFile);
+  });
   g.CurRoom = static_cast<uint8_t>(g.StartRoom >= 1 && g.StartRoom <= RoomCount ? g.StartRoom : 1);
   f_.panel.sRoom.SetCaption(std::to_string(g.CurRoom));
   ResumeNext([&] { f_.nav.EnterRoom(); });
@@ -258,6 +261,8 @@ void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
 void Lifecycle::mquit_Click() { Form_Unload(); }
 
 void Lifecycle::Form_Unload() {
+  // Closing the game window in test play goes back to the editor.
+  if (f_.testPlay.Active()) return f_.testPlay.End();
   // Quitting while the tower editor is open leaves the editor first; keeping
   // it open there keeps the program running.
   if (f_.EditorOpen() && f_.Editor->Form_QueryUnload()) return;

@@ -161,18 +161,7 @@ void RoomNavigation::CheckRoomExit() {
   f_.panel.ShowEnterText();
 }
 
-std::string RoomNavigation::LinkFile(int exit) const {
-  switch (exit) {
-    case 101: return "Nibbet3E1.nbt";
-    case 102: return "Nibbet3E2.nbt";
-    case 103: return "Nibbet3E3.nbt";
-    case 104: return "Nibbet3T.nbt";
-    case 105: return "Start.nbt";
-    case 106: return g_.LinkTop;
-    case 107: return g_.LinkBottom;
-    default: return {};
-  }
-}
+std::string RoomNavigation::LinkFile(int exit) const { return LinkTowerFile(g_, exit); }
 
 bool RoomNavigation::CheckIfNewTower(int direction) {
   const RoomInfo& info = g_.Rooms[g_.CurRoom];
@@ -190,7 +179,9 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
   // An empty link names the towers folder itself, which the reader reports.
   std::string path = TowersFolder(f_.ProgramFolder) + LinkFile(exit);
   path = ResolveCaseInsensitive(path);
-  f_.towers.ReadTowerFile(path);
+  // Test play stays in the editor's tower, and ends here.
+  if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
+  else f_.towers.ReadTowerFile(path);
   StartNewTower();
   Effects& e = f_.effects;
   switch (direction) {

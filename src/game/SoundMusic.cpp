@@ -1,7 +1,6 @@
 #include "game/SoundMusic.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "game/frmMain.h"
 #include "state/ProgramPaths.h"
@@ -94,13 +93,7 @@ void SoundMusic::Tunes_StatusUpdate() {
 
 std::string SoundMusic::MidiPath(const std::string& name) const {
   // The name comes from a tower file: it may only name a file in the midi folder.
-  std::string cleaned = name;
-  std::replace(cleaned.begin(), cleaned.end(), '\\', '/');
-  const std::filesystem::path path(cleaned);
-  if (path.is_absolute()) return {};
-  for (const auto& part : path)
-    if (part == "..") return {};
-  return JoinPath(JoinPath(f_.ProgramFolder, "midi"), cleaned);
+  return FileInFolder(JoinPath(f_.ProgramFolder, "midi"), name);
 }
 
 void SoundMusic::SwitchFile(const std::string& path) {

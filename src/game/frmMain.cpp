@@ -25,7 +25,8 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       lifecycle(*this),
       clock(*this),
       laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats),
-      end(state, renderer, effects, panel, floors, clock, lifecycle) {
+      end(state, renderer, effects, panel, floors, clock, lifecycle),
+      testPlay(*this) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
@@ -53,7 +54,8 @@ void frmMain::OpenEditor() {
   Window.SetVisible(false);
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);
-  Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); });
+  Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); }, &EditorClipboard);
+  Editor->StartTestPlay = [this](const TestPlayStart& start) { testPlay.Start(start); };
   Editor->Window.Zoom = Window.Zoom;
   if (OnEditor) OnEditor(Editor.get());
   Editor->Form_Load();

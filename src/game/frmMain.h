@@ -4,6 +4,7 @@
 // other and the shared state through it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/Controls.h"
@@ -11,6 +12,7 @@
 #include "game/RoomNavigation.h"
 #include "game/SavedGames.h"
 #include "game/SoundMusic.h"
+#include "game/TestPlay.h"
 #include "gfx/Effects.h"
 #include "gfx/Renderer.h"
 #include "gfx/SpriteBank.h"
@@ -67,6 +69,7 @@ class frmMain {
   EnemyClock clock;
   Laser laser;
   EndScreen end;
+  TestPlay testPlay;
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }
@@ -95,6 +98,10 @@ class frmMain {
   void OpenEditor();
   // The editor exists and has not been closed.
   bool EditorOpen() const { return Editor && Editor->Open(); }
+  // The editor is open and in front: not hidden behind test play.
+  bool Editing() const { return EditorOpen() && !testPlay.Active(); }
+  // A room copied in the editor; it stays while the program runs.
+  std::optional<RoomCopy> EditorClipboard;
 
  private:
   // The editor has closed: the game comes back with the tower from its file.

@@ -103,6 +103,14 @@ void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, 
   // A copy within one surface must read every source pixel before it is
   // overwritten: walk rows and columns away from the overlap.
   const bool self = src == &dst;
+  if (op == RasterOp::SrcCopy && !self) {
+    // The most common case (a tile, a frame): row after row, nothing to decide on the way.
+    const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(uint32_t);
+    uint32_t* d = dst.Row(y) + x;
+    const uint32_t* s = src->Row(sy) + sx;
+    for (int row = 0; row < h; ++row, d += dst.Width, s += src->Width) std::memcpy(d, s, bytes);
+    return;
+  }
   const bool bottomUp = self && y > sy;
   const bool sameRows = self && y == sy;
   for (int i = 0; i < h; ++i) {

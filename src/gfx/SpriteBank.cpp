@@ -1,6 +1,5 @@
 #include "gfx/SpriteBank.h"
 
-#include <filesystem>
 
 #include "game/frmMain.h"
 #include "gfx/Assets.h"
@@ -19,14 +18,9 @@ std::shared_ptr<CPictureDC> BuiltinTile(int code) { return AssetSurface("B" + st
 std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& programFolder,
                                        const std::string& fileName) {
   // The name comes from a tower file: it may only name a file inside PICS.
-  std::filesystem::path name(fileName);
-  std::string cleaned = fileName;
-  std::replace(cleaned.begin(), cleaned.end(), '\\', '/');
-  name = std::filesystem::path(cleaned);
-  if (cleaned.empty() || name.is_absolute()) return nullptr;
-  for (const auto& part : name)
-    if (part == "..") return nullptr;
-  auto picture = platform.DecodePicture(JoinPath(JoinPath(programFolder, "PICS"), cleaned));
+  const std::string path = FileInFolder(JoinPath(programFolder, "PICS"), fileName);
+  if (path.empty()) return nullptr;
+  auto picture = platform.DecodePicture(path);
   if (!picture || picture->Width <= 0 || picture->Height <= 0) return nullptr;
   // A picture smaller than a cell leaves the rest of its cell black.
   if (picture->Width < CellSize || picture->Height < CellSize) {

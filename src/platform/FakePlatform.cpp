@@ -180,6 +180,12 @@ void FakePlatform::DialogOpen() {
   if (!WhileDialogOpen) return;
   auto hook = std::move(WhileDialogOpen);  // once per dialog, and not inside itself
   WhileDialogOpen = nullptr;
+  // What runs behind a dialog runs inside it, as in a real dialog's loop.
+  ++nesting_;
+  struct Leave {
+    int& n;
+    ~Leave() { --n; }
+  } leave{nesting_};
   hook();
 }
 

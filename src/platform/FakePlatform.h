@@ -123,6 +123,8 @@ class FakePlatform : public Platform {
   std::function<std::optional<Image>(const std::string&)> Decoder;
   PointerShape Pointer = PointerShape::Normal;
   bool Ended = false;
+  std::string Clipboard;
+  std::string DataFolder;  // "" : no per-user folder
   FakeMusicDevice MusicDeviceFake;
 
   // ---- Platform ----------------------------------------------------------
@@ -153,6 +155,10 @@ class FakePlatform : public Platform {
   std::optional<Image> DecodePicture(const std::string& path) override;
   std::string ProgramFolder() override { return programFolder_; }
   uint64_t ClockSeed() override { return Seed; }
+  std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
+  std::string UserDataFolder() override { return DataFolder; }
+  int EventLoopDepth() const override { return nesting_; }
   [[noreturn]] void EndProgram() override;
 
  private:

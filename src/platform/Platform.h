@@ -156,6 +156,18 @@ class Platform {
   // A value taken from the clock, for seeding the random generator.
   virtual uint64_t ClockSeed() = 0;
 
+  // The desktop's clipboard as plain text ("" when it holds none).
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+
+  // The folder where the program keeps files of its own for this user
+  // (created when needed); "" when there is none.
+  virtual std::string UserDataFolder() = 0;
+
+  // How many waits for events and modal dialogs are in progress: 0 while the
+  // event loop runs at its top, with no handler of the game on the stack.
+  virtual int EventLoopDepth() const = 0;
+
   // End the program now. Does not return normally.
   [[noreturn]] virtual void EndProgram() = 0;
 };

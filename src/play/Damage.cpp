@@ -29,7 +29,8 @@ bool Damage::CheckDeath() {
   f_.sound.Playsound(8);
   g.HeroPose = 6;
   f_.renderer.DrawRoom();
-  if (!g.LastSaveFile.empty()) {
+  // Test play ends with the restart: no saved game comes into it.
+  if (!g.LastSaveFile.empty() && !f_.testPlay.Active()) {
     const MsgAnswer answer = f_.platform.MessageBox("Load last saved game? " + g.LastSaveFile + " ?",
                                                     MsgButtons::YesNo, MsgIcon::Question);
     if (answer == MsgAnswer::Yes) {

@@ -15,6 +15,11 @@ Keyboard::Keyboard(frmMain& f) : f_(f), g_(f.g) {}
 
 void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
   StatusPanel& panel = f_.panel;
+  if (keyCode == Vk::Escape && f_.testPlay.Active()) {
+    // Back to the editor, even from a pause that waits for a key or the end of the tower.
+    panel.WaitingForKey = 0;
+    return f_.testPlay.End();
+  }
   // During the end of a tower keys only end its text pauses, whatever the
   // hero's life.
   if (f_.end.EndRunning) {

@@ -12,7 +12,7 @@ struct GameState;
 
 // Windows virtual-key codes the game listens to.
 namespace Vk {
-constexpr int16_t Enter = 13, Ctrl = 17, Pause = 19, CapsLock = 20, Space = 32, Home = 36;
+constexpr int16_t Enter = 13, Ctrl = 17, Pause = 19, CapsLock = 20, Escape = 27, Space = 32, Home = 36;
 constexpr int16_t Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45;
 constexpr int16_t Digit1 = 49, Digit5 = 53;
 constexpr int16_t Pad0 = 96, Pad1 = 97, Pad2 = 98, Pad3 = 99, Pad4 = 100, Pad5 = 101, Pad6 = 102, Pad7 = 103,

@@ -16,6 +16,7 @@
 #include "qt/LabelView.h"
 #include "qt/MenuMirror.h"
 #include "qt/QtText.h"
+#include "qt/CheckTowerDialog.h"
 #include "qt/RoomTagsDialog.h"
 #include "qt/WindowPlacement.h"
 
@@ -74,16 +75,26 @@ EditorClient::EditorClient(DMain& editor, QWidget* parent, Mirroring mirroring)
   map_->setObjectName(QStringLiteral("Picture1"));
   vsTower_ = new ScrollBarView(editor.vsTower, this, mirroring);
 
+  // A click on the map or the palette takes the keyboard from the name box:
+  // Ctrl+Z, C and V are the Edit menu's again.
+  map_->setFocusPolicy(Qt::ClickFocus);
+  strip_->setFocusPolicy(Qt::ClickFocus);
   if (mirroring == Mirroring::Follow) {
     // The map gets whole map pixels, so a cell's last zoomed pixel stays in it.
-    const auto paint = [this](QMouseEvent& event, bool press) {
+    enum class Mouse { Down, Move, Up };
+    const auto paint = [this](QMouseEvent& event, Mouse what) {
       const QPointF at = GamePixel(event.position(), zoom_);
       const int16_t shift = ModifierMask(event.modifiers());
-      if (press) editor_.Picture1_MouseDown(HeldButtons(event), shift, at.x(), at.y());
-      else editor_.Picture1_MouseMove(HeldButtons(event), shift, at.x(), at.y());
+      switch (what) {
+        case Mouse::Down: editor_.Picture1_MouseDown(HeldButtons(event), shift, at.x(), at.y()); break;
+        case Mouse::Move: editor_.Picture1_MouseMove(HeldButtons(event), shift, at.x(), at.y()); break;
+        // The buttons still held after this one came up.
+        case Mouse::Up: editor_.Picture1_MouseUp(HeldButtons(event), shift, at.x(), at.y()); break;
+      }
     };
-    map_->OnPress = [paint](QMouseEvent& event) { paint(event, true); };
-    map_->OnMove = [paint](QMouseEvent& event) { paint(event, false); };
+    map_->OnPress = [paint](QMouseEvent& event) { paint(event, Mouse::Down); };
+    map_->OnMove = [paint](QMouseEvent& event) { paint(event, Mouse::Move); };
+    map_->OnRelease = [paint](QMouseEvent& event) { paint(event, Mouse::Up); };
     strip_->OnPress = [this](QMouseEvent& event) {
       if (event.button() != Qt::LeftButton) return;
       const QPointF at = GamePixel(event.position(), zoom_);
@@ -126,7 +137,8 @@ EditorWindow::EditorWindow(DMain& editor)
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       editor_(editor),
       client_(new EditorClient(editor, this)),
-      roomTags_(new RoomTagsDialog(editor.RoomTags, this)) {
+      roomTags_(new RoomTagsDialog(editor.RoomTags, this)),
+      checkTower_(new CheckTowerDialog(editor.TowerCheck, this)) {
   setObjectName(QStringLiteral("DMain"));
   setCentralWidget(client_);
   menus_ = std::make_unique<MenuMirror>(editor.Menu, *menuBar());
@@ -147,6 +159,7 @@ void EditorWindow::Sync() {
   const int zoom = std::max(1, model.Zoom);
   if (client_->Zoom() != zoom) client_->Fit(zoom);
   if (roomTags_->Zoom() != zoom) roomTags_->SetZoom(zoom);
+  if (checkTower_->Zoom() != zoom) checkTower_->SetZoom(zoom);
   const int width = DMain::ClientWidth * zoom;
   setFixedSize(width, menuBar()->heightForWidth(width) + DMain::ClientHeight * zoom);
   if (model.Visible && !isVisible()) {
@@ -155,6 +168,8 @@ void EditorWindow::Sync() {
       CentreOnScreen(*this);
     }
     show();
+    // The keyboard starts with the map, not with the name box.
+    client_->Map().setFocus();
     if (!watching_ && windowHandle()) {
       windowHandle()->installEventFilter(this);
       watching_ = true;

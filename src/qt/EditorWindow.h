@@ -15,6 +15,7 @@ class QSessionManager;
 
 namespace nibbet {
 
+class CheckTowerDialog;
 class DMain;
 class LabelView;
 class MenuMirror;
@@ -68,6 +69,7 @@ class EditorWindow : public QMainWindow {
   EditorClient& Client() { return *client_; }
   MenuMirror& Menus() { return *menus_; }
   RoomTagsDialog& RoomTags() { return *roomTags_; }
+  CheckTowerDialog& CheckTower() { return *checkTower_; }
 
   // Runs once, after the window has first been shown and painted.
   std::function<void()> OnFirstShown;
@@ -86,6 +88,7 @@ class EditorWindow : public QMainWindow {
   EditorClient* client_;
   std::unique_ptr<MenuMirror> menus_;
   RoomTagsDialog* roomTags_;  // a child: it closes with the editor
+  CheckTowerDialog* checkTower_;  // a child too
   bool placed_ = false;
   bool watching_ = false;
   bool shownOnce_ = false;

@@ -73,4 +73,27 @@ void CommandButtonView::Sync() {
   PlaceAtZoom();
 }
 
+ListBoxView::ListBoxView(ListBox& model, QWidget* parent, Mirroring mirroring) : ControlView(model, mirroring, parent) {
+  setWordWrap(true);
+  // A line is activated by a double-click, or by Enter for the keyboard.
+  if (following_)
+    QObject::connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      if (model_.DblClick) model_.DblClick(row(item));
+    });
+  Sync();
+}
+
+void ListBoxView::Sync() {
+  QStringList lines;
+  for (const std::string& line : model_.Items) lines << ToQt(line);
+  QStringList shown;
+  for (int i = 0; i < count(); ++i) shown << item(i)->text();
+  if (shown != lines) {
+    clear();
+    addItems(lines);
+  }
+  setFont(GameFont(model_.FontName, model_.FontSize, false, zoom_));
+  PlaceAtZoom();
+}
+
 }  // namespace nibbet

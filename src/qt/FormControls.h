@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -79,6 +80,12 @@ class CheckBoxView : public ControlView<QCheckBox, CheckBox> {
 class CommandButtonView : public ControlView<QPushButton, CommandButton> {
  public:
   CommandButtonView(CommandButton& model, QWidget* parent, Mirroring mirroring = Mirroring::Follow);
+  void Sync() override;
+};
+
+class ListBoxView : public ControlView<QListWidget, ListBox> {
+ public:
+  ListBoxView(ListBox& model, QWidget* parent, Mirroring mirroring = Mirroring::Follow);
   void Sync() override;
 };
 

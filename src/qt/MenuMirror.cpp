@@ -16,7 +16,8 @@ void Sync(const MenuItem& item, QAction& action) {
     action.setSeparator(true);
   } else {
     action.setText(ToQt(item.Caption));
-    action.setShortcut(QKeySequence::fromString(ToQt(item.Shortcut), QKeySequence::PortableText));
+    // "Ctrl+Y; Ctrl+Shift+Z": one command, two keys.
+    action.setShortcuts(QKeySequence::listFromString(ToQt(item.Shortcut), QKeySequence::PortableText));
     // Only a ticked item shows a check mark; an unticked one shows nothing
     // at all, not an empty box.
     if (!action.menu()) {

@@ -117,4 +117,9 @@ void PictureView::mouseMoveEvent(QMouseEvent* event) {
   else QWidget::mouseMoveEvent(event);
 }
 
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+  if (OnRelease) OnRelease(*event);
+  else QWidget::mouseReleaseEvent(event);
+}
+
 }  // namespace nibbet

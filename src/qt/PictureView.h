@@ -41,11 +41,14 @@ class PictureView : public QWidget {
   // beyond, while a button pressed on it is held).
   std::function<void(QMouseEvent&)> OnPress;
   std::function<void(QMouseEvent&)> OnMove;
+  // A mouse button pressed on the picture came up.
+  std::function<void(QMouseEvent&)> OnRelease;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // Repaints the blocks the box changed since last time, and clears them.

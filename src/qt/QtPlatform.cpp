@@ -1,6 +1,7 @@
 #include "qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -77,9 +79,15 @@ QString DialogStart(const FileDialogRequest& request) {
 
 }  // namespace
 
-void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(); }
+void QtPlatform::ProcessEvents() {
+  Nested nested(*this);
+  QCoreApplication::processEvents();
+}
 
-void QtPlatform::WaitForNextEvent() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+void QtPlatform::WaitForNextEvent() {
+  Nested nested(*this);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 std::unique_ptr<Timer> QtPlatform::CreateTimer(std::function<void()> onTick) {
   return std::make_unique<QtTimer>(std::move(onTick));
@@ -101,6 +109,7 @@ MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, Ms
   QMessageBox box(qtIcon, DialogTitle(title), DisplayText(text), qtButtons, DialogParent());
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+  Nested nested(*this);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
@@ -118,11 +127,13 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
   dialog.setLabelText(DisplayText(prompt));
   dialog.setTextValue(ToQt(defaultText));
   MakePlainText(dialog);
+  Nested nested(*this);
   if (dialog.exec() != QDialog::Accepted) return {};
   return FromQt(dialog.textValue());
 }
 
 std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
+  Nested nested(*this);
   return FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title), DialogStart(request),
                                              QtFileFilter(request.Filter)));
 }
@@ -143,6 +154,7 @@ std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
     dialog.setDirectory(QFileInfo(start).absolutePath());
     dialog.selectFile(start);
   }
+  Nested nested(*this);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return FromQt(dialog.selectedFiles().constFirst());
 }
@@ -197,6 +209,19 @@ uint64_t QtPlatform::ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+std::string QtPlatform::ClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? FromQt(clipboard->text()) : std::string();
+}
+
+void QtPlatform::SetClipboardText(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQt(text));
+}
+
+std::string QtPlatform::UserDataFolder() {
+  return FromQt(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
 void QtPlatform::EndProgram() {
   // The settings are written as they are saved; nothing is left to store.
   music_.Close();
@@ -238,6 +263,7 @@ std::string QtPlatform::PopupMenu(const std::vector<PopupEntry>& entries, int x,
   }
   QPoint at = PopupOrigin(x, y);
   if (alignRight) at.rx() -= menu.sizeHint().width();
+  Nested nested(*this);
   QAction* chosen = menu.exec(at);
   auto it = names.find(chosen);
   return it == names.end() ? std::string() : it->second;

@@ -41,6 +41,10 @@ class QtPlatform : public Platform {
   std::optional<Image> DecodePicture(const std::string& path) override;
   std::string ProgramFolder() override;
   uint64_t ClockSeed() override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+  std::string UserDataFolder() override;
+  int EventLoopDepth() const override { return depth_; }
   [[noreturn]] void EndProgram() override;
 
   SoundPlayer& Sound() { return sound_; }
@@ -52,9 +56,22 @@ class QtPlatform : public Platform {
  private:
   QPoint PopupOrigin(int x, int y) const;
 
+  // Counts a wait or modal dialog while it runs.
+  class Nested {
+   public:
+    explicit Nested(QtPlatform& p) : p_(p) { ++p_.depth_; }
+    ~Nested() { --p_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    QtPlatform& p_;
+  };
+
   SoundPlayer sound_;
   MusicPlayer music_;
   bool busyPointer_ = false;
+  int depth_ = 0;
 };
 
 }  // namespace nibbet

@@ -29,7 +29,7 @@ bool SaveClientArea(frmMain& game, const std::string& path) {
 }
 
 bool SaveShownWindow(frmMain& game, const std::string& path) {
-  if (!game.EditorOpen()) return SaveClientArea(game, path);
+  if (!game.Editing()) return SaveClientArea(game, path);
   const QImage image = EditorClientImage(*game.Editor);
   return !image.isNull() && image.save(ToQt(path), "PNG");
 }

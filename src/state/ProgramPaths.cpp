@@ -61,6 +61,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return ResolveCaseInsensitive(joined + rest);
 }
 
+std::string FileInFolder(const std::string& folder, const std::string& name) {
+  std::string cleaned = name;
+  std::replace(cleaned.begin(), cleaned.end(), '\\', '/');
+  const std::filesystem::path path(cleaned);
+  if (cleaned.empty() || path.is_absolute()) return {};
+  for (const auto& part : path)
+    if (part == "..") return {};
+  return JoinPath(folder, cleaned);
+}
+
 std::string TowersFolder(const std::string& programFolder) { return JoinPath(programFolder, "towers") + "/"; }
 
 std::string StartTowerPath(const std::string& programFolder) {

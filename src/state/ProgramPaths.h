@@ -16,6 +16,12 @@ std::string ResolveCaseInsensitive(const std::string& path);
 // separator does not start a new root: "/Song1.mid" stays under folder.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// A file a tower names inside one of the program's folders (a room's music
+// in midi, a tile picture in PICS): folder + "/" + name with backslashes
+// read as separators, resolved case-insensitively; "" for a name that is
+// empty, absolute or climbs out of the folder with "..".
+std::string FileInFolder(const std::string& folder, const std::string& name);
+
 // The start tower: program folder + "/towers/" + "start.nbt".
 std::string StartTowerPath(const std::string& programFolder);
 

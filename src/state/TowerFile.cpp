@@ -133,6 +133,19 @@ bool ParseTower(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, s
   return true;
 }
 
+std::string LinkTowerFile(const TowerInfo& info, int exit) {
+  switch (exit) {
+    case 101: return "Nibbet3E1.nbt";
+    case 102: return "Nibbet3E2.nbt";
+    case 103: return "Nibbet3E3.nbt";
+    case 104: return "Nibbet3T.nbt";
+    case 105: return "Start.nbt";
+    case 106: return info.LinkTop;
+    case 107: return info.LinkBottom;
+    default: return {};
+  }
+}
+
 int CountSpawnMarkers(const TileMap& map) {
   return static_cast<int>(std::count_if(map.Bytes.begin(), map.Bytes.end(), IsSpawnMarker));
 }

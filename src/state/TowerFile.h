@@ -41,6 +41,10 @@ bool ParseTower(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, s
 // every field was there.
 bool ParseTowerPrefix(std::span<const uint8_t> bytes, TileMap& map, TowerInfo& info, std::size_t* used = nullptr);
 
+// The file in the towers folder that an exit value of 101..107 leads to: a
+// fixed tower, or the top or bottom link; "" for any other value.
+std::string LinkTowerFile(const TowerInfo& info, int exit);
+
 // Number of spawn markers (bowling balls, slugs, slug guts) in a map.
 int CountSpawnMarkers(const TileMap& map);
 

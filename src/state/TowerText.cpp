@@ -282,6 +282,9 @@ class LineReader {
 
 class SourceParser {
  public:
+  // roomOnly: the text holds one whole room and nothing of the tower.
+  explicit SourceParser(bool roomOnly = false) : roomOnly_(roomOnly) {}
+
   TowerSource Parse(std::string_view text) {
     tower_ = std::make_unique<TowerSource>();
     tower_->Info.FileVersion = 3;  // a hand-written tower is a current one
@@ -294,8 +297,11 @@ class SourceParser {
       ParseLine(LineReader(current, ++line));
     }
     FinishRoom();
+    if (roomOnly_ && rooms_.empty()) throw TowerTextError(1, "there is no \"room N\" line");
     return std::move(*tower_);
   }
+
+  int Room() const { return room_; }
 
  private:
   struct OwnCell {
@@ -308,6 +314,7 @@ class SourceParser {
     const std::string word(in.Word());
     if (word == "room") {
       FinishRoom();
+      if (roomOnly_ && room_ != 0) in.Fail("a second room begins here; there can be only one");
       room_ = static_cast<int>(in.Number(1, RoomCount, "room"));
       roomLine_ = in.Line();
       if (!rooms_.insert(room_).second) in.Fail("room " + std::to_string(room_) + " is given twice");
@@ -328,6 +335,7 @@ class SourceParser {
   }
 
   void Header(LineReader& in, const std::string& word) {
+    if (roomOnly_) in.Fail("\"" + word + "\" comes before the \"room N\" line");
     TowerInfo& info = tower_->Info;
     if (word == "graphic") {
       const int code = static_cast<int>(in.Number(0, Tile::PictureCount - 1, "graphic"));
@@ -392,7 +400,7 @@ class SourceParser {
   // Checks the rows and puts the codes of '?' cells in place.
   void FinishRoom() {
     if (room_ == 0) return;
-    if (!rows_.empty() && rows_.size() != RoomSide)
+    if ((roomOnly_ || !rows_.empty()) && rows_.size() != RoomSide)
       throw TowerTextError(roomLine_, "room " + std::to_string(room_) + " has " + std::to_string(rows_.size()) +
                                           " rows of tiles; it needs 10");
     std::map<std::pair<int, int>, int> given;
@@ -416,6 +424,7 @@ class SourceParser {
     int Line;
   };
 
+  const bool roomOnly_;
   std::unique_ptr<TowerSource> tower_;
   int room_ = 0;  // the room being read, 0 in the header
   int roomLine_ = 0;
@@ -465,6 +474,23 @@ std::string PrintTowerText(const TowerSource& tower) {
 }
 
 TowerSource ParseTowerText(std::string_view text) { return SourceParser().Parse(text); }
+
+std::string PrintRoomText(const TileMap& map, const RoomInfo& room, int r) {
+  std::string out;
+  PrintRoom(out, map, room, r);
+  return out.substr(1);  // without the blank line that parts rooms in a tower
+}
+
+RoomSource ParseRoomText(std::string_view text) {
+  SourceParser parser(true);
+  const TowerSource tower = parser.Parse(text);
+  const int r = parser.Room();
+  RoomSource room;
+  for (int y = 1; y <= RoomSide; ++y)
+    for (int x = 1; x <= RoomSide; ++x) room.Cells[static_cast<std::size_t>((y - 1) * RoomSide + x - 1)] = tower.Map(x, y, r);
+  room.Info = tower.Info.Rooms[r];
+  return room;
+}
 
 bool TowerSourceFromFile(std::span<const uint8_t> bytes, TowerSource& out) {
   std::size_t used = 0;

@@ -18,6 +18,7 @@
 // \uXXXX. '#' starts a comment outside strings and tile rows. Rooms that are
 // left out are all Wall with empty texts, tags 0 and exits 0.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -48,6 +49,21 @@ char TileChar(int code);
 std::string PrintTowerText(const TowerSource& tower);
 // Throws TowerTextError naming the first line that is wrong.
 TowerSource ParseTowerText(std::string_view text);
+
+// One room: its cells row by row (x fastest) and its record.
+struct RoomSource {
+  std::array<uint8_t, RoomSide * RoomSide> Cells{};
+  RoomInfo Info;
+  bool operator==(const RoomSource&) const = default;
+};
+
+// Room r of a tower in the notation of the text source: its "room r" line,
+// its fields and its ten rows, so it can go into a tower's source as it is.
+std::string PrintRoomText(const TileMap& map, const RoomInfo& room, int r);
+// Reads a text that holds one room in that notation, with its ten rows and
+// nothing of the tower; its number is not kept. Throws TowerTextError naming
+// the first line that is wrong.
+RoomSource ParseRoomText(std::string_view text);
 
 // A whole tower file and back. False when the bytes are not a whole tower.
 bool TowerSourceFromFile(std::span<const uint8_t> bytes, TowerSource& out);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The tower tool end to end: info, export, build and their failures.
+# The tower tool end to end: info, export, build, check and their failures.
 # Usage: tower_tool.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -79,6 +79,38 @@ check "info on a missing file fails with a message" \
 check "info on a folder fails with a message" \
   sh -c "! '$tool' info '$work' >/dev/null 2>'$work/err' && test -s '$work/err'"
 check "wrong arguments exit 2" sh -c "'$tool' frobnicate >/dev/null 2>&1; test \$? -eq 2"
+
+# check: clean towers exit 0, findings exit 1 (one line each, or JSON),
+# an unreadable file exits 2 with its message.
+check "check: the start tower is clean" sh -c "'$tool' check '$game/towers/start.nbt' >'$work/check.txt'"
+check "check: a clean tower says so" grep -q "start.nbt: nothing found" "$work/check.txt"
+printf 'startRoom 3\nlinkTop "gone.nbt"\nroom 3\n|##########|\n|#........#|\n|#........#|\n|#........#|\n|#.......D#|\n|#........#|\n|#........#|\n|#........#|\n|#........#|\n|##########|\n' >"$work/faulty.txt"
+"$tool" build "$work/faulty.txt" "$work/faulty.nbt"
+set +e
+"$tool" check "$work/faulty.nbt" >"$work/faulty.out"
+status=$?
+"$tool" check "$work/faulty.nbt" --json >"$work/faulty.json"
+json_status=$?
+"$tool" check "$work/short.nbt" >/dev/null 2>"$work/short.err"
+short_status=$?
+set -e
+check "check: findings exit 1" test "$status" -eq 1
+check "check: a finding per line, with its room and cell" \
+  grep -qx "$work/faulty.nbt: room 3: The start room has no Nibbet Start tile." "$work/faulty.out"
+check "check: --json exits 1 too" test "$json_status" -eq 1
+check "check: --json shape" python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert list(d) == ["file", "findings"], list(d)
+assert d["findings"], d
+for f in d["findings"]:
+    assert list(f) == ["room", "x", "y", "text"], f
+    assert isinstance(f["room"], int) and isinstance(f["x"], int) and isinstance(f["text"], str)
+assert {"room": 0, "x": 0, "y": 0, "text": "The top link names gone.nbt, which is not in the towers folder."} in d["findings"]
+assert any(f["room"] == 3 and (f["x"], f["y"]) == (9, 5) and "locked elevator" in f["text"] for f in d["findings"]), d
+' <"$work/faulty.json"
+check "check: an unreadable tower exits 2 with its message" \
+  sh -c "test '$short_status' -eq 2 && grep -q 'not a whole tower file' '$work/short.err'"
 
 echo "$passed passed, $failures failed"
 test "$failures" -eq 0

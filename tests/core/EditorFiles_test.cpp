@@ -228,6 +228,9 @@ TEST(EditorSave, SaveAsAddsTheExtensionAndShowsTheNewName) {
     EXPECT_EQ(request.Filter, Filter);
     EXPECT_EQ(request.InitialFolder, TowersFolder(f.Folder.Path.string()));
     EXPECT_EQ(request.FileName, f.TowerPath);
+    // Replacing a file that is there is asked about, by the name it will have.
+    EXPECT_TRUE(request.ConfirmOverwrite);
+    EXPECT_EQ(request.DefaultSuffix, "nbt");
     EXPECT_EQ(f.State.TowerFile, written);
     EXPECT_EQ(ReadTowerBack(written).Map(2, 2, 1), Tile::Wall);
     EXPECT_EQ(e.Modified, 0);

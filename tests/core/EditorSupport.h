@@ -79,6 +79,12 @@ struct EditorFixture : GameFixture {
   void Answers(std::initializer_list<const char*> answers) {
     for (const char* a : answers) Platform.Answer(a);
   }
+  // A key pressed and released in the game window, and the clock let run.
+  void Key(int16_t code) {
+    Game->Form_KeyDown(code, 0);
+    Game->Form_KeyUp(code, 0);
+    Platform.RunFor(100);
+  }
 };
 
 // A tile's picture as the editor shows it: the built-in picture with the

@@ -248,7 +248,8 @@ TEST(EditorPainting, APressPaintsTheCellUnderThePointerByTheRule) {
     e.Modified = 0;
     const TileMap before = f.State.RoomMap;
     e.Picture1_MouseDown(c.buttons, 0, c.x, c.y);
-    EXPECT_EQ(e.Modified, VbTrue);  // even when nothing was painted
+    // A press that paints nothing leaves the tower as its file is.
+    EXPECT_EQ(e.Modified, c.cellX ? VbTrue : 0);
     TileMap expected = before;
     if (c.cellX) expected(c.cellX, c.cellY, 1) = static_cast<uint8_t>(c.code);
     EXPECT_EQ(f.State.RoomMap, expected);
@@ -325,7 +326,9 @@ TEST(EditorPictures, ANameTypedKeyByKeyShowsThePictureOnceItNamesAFile) {
   EXPECT_TRUE(dirty(0, 0));
   EXPECT_FALSE(dirty(40, 40));
 
-  // Emptied: the built-in picture is back at once everywhere.
+  // Emptied, once the tower is saved with the name: the built-in picture is
+  // back at once everywhere.
+  e.History.MarkSaved();
   e.Modified = 0;
   e.txtFile.Edited("");
   EXPECT_EQ(f.State.NewGraphics[Tile::Wall], "");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "editor/Recovery.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet::test {
@@ -195,6 +196,11 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"edtag close\n", ":1: 'edtag' needs the tower editor open"},
       {"answer yes\nmenu mLevEdit\nedtag 1 on\n", ":3: 'edtag' needs the room tags dialog shown"},
       {"answer yes\nmenu mLevEdit\nedtag close\n", ":3: 'edtag' needs the room tags dialog shown"},
+      {"edfinding 0\n", ":1: usage: edfinding N (1 for the first)"},
+      {"answer yes\nmenu mLevEdit\nedfinding 1\n", ":3: 'edfinding' needs the Check Tower list shown"},
+      {"answer yes\nmenu mLevEdit\nmenu mnuCheckTower\nedfinding 2\n", ":4: edfinding: the list has 1 findings"},
+      {"answer yes\nmenu mLevEdit\nedmouse down 2 40 40\nmenu mnuTestPlay\nedroom 2\n",
+       ":5: 'edroom' cannot reach the tower editor during test play"},
   };
   for (const Case& c : cases) {
     TempProgramFolder folder;
@@ -328,7 +334,7 @@ TEST(HeadlessRunner, EditorCommandsDriveTheEditor) {
   ASSERT_EQ(afterSave["dialogs"].size(), 1u);
   EXPECT_EQ(afterSave["dialogs"][0]["kind"], "save");
   EXPECT_EQ(afterSave["dialogs"][0]["title"], "Save Nibbet 3 Tower As");
-  EXPECT_EQ(afterSave["dialogs"][0]["answer"], saved);
+  EXPECT_EQ(afterSave["dialogs"][0]["answer"], saved + ".nbt");  // the dialog adds the extension
 
   const auto& left = r.Dumps[4];
   EXPECT_FALSE(left["editor"]["open"].get<bool>());
@@ -384,6 +390,97 @@ TEST(HeadlessRunner, TheEditorCanBeOpenedBeforeTheScriptOnARoom) {
   EXPECT_TRUE(r.Dumps[0]["editor"]["open"].get<bool>());
   EXPECT_EQ(r.Dumps[0]["CurRoom"], 42);
   EXPECT_TRUE(r.Dumps[0]["dialogs"].empty());
+}
+
+TEST(HeadlessRunner, TheEditMenuTestPlayAndTheClipboardAreDrivenAndDumped) {
+  TempProgramFolder folder;
+  TileMap map;
+  for (int y = 2; y <= 9; ++y)
+    for (int x = 2; x <= 9; ++x) map(x, y, 1) = Tile::Floor;
+  map(3, 3, 3) = Tile::Floor;  // room 3 is in use, and nothing leads there
+  WriteTower(folder / "towers/start.nbt", "Start", 1, map);
+  const RunResult r = RunScript(folder,
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "edpalette 45 115  # Key\n"
+                                "edmouse down 1 40 40\n"
+                                "edmouse move 1 72 40\n"
+                                "edmouse up 0 72 40\n"
+                                "menu mnuCopyRoom\n"
+                                "edroom 2\n"
+                                "menu mnuPasteRoom\n"
+                                "menu mnuUndo\n"
+                                "dump\n"
+                                "clipboard room 9\\n|##########|\n"
+                                "menu mnuPasteRoom\n"
+                                "menu mnuCheckTower\n"
+                                "edfinding 2\n"
+                                "dump\n"
+                                "edroom 1\n"
+                                "menu mnuTestPlay\n"
+                                "key 39 down\n"
+                                "key 39 up\n"
+                                "dump\n"
+                                "key 27 down\n"
+                                "ms 10\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 4u);
+  const auto& undone = r.Dumps[0];
+  EXPECT_EQ(undone["editor"]["undo"], "Paint");
+  EXPECT_EQ(undone["editor"]["redo"], "Paste Room");
+  EXPECT_EQ(undone["editor"]["menus"]["mnuUndo"], "&Undo Paint");
+  EXPECT_EQ(undone["editor"]["menus"]["mnuRedo"], "&Redo Paste Room");
+  EXPECT_EQ(undone["CurRoom"], 2);
+  EXPECT_EQ(undone["clipboard"].get<std::string>().rfind("room 1\n", 0), 0u);
+  EXPECT_EQ(undone["room"][11], Tile::Wall);  // room 2 as it was
+  EXPECT_FALSE(undone["testPlay"].get<bool>());
+
+  const auto& checked = r.Dumps[1];
+  EXPECT_EQ(checked["clipboard"], "room 9\n|##########|");
+  ASSERT_EQ(checked["dialogs"].size(), 1u);
+  EXPECT_EQ(checked["dialogs"][0]["text"],
+            "The clipboard does not hold a Nibbet 3 room: line 1: room 9 has 1 rows of tiles; it needs 10.");
+  const auto& findings = checked["editor"]["findings"];
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[0], nlohmann::json({{"room", 1}, {"x", 0}, {"y", 0},
+                                         {"text", "The start room has no Nibbet Start tile."}}));
+  EXPECT_EQ(findings[1]["room"], 3);
+  EXPECT_EQ(checked["CurRoom"], 3);  // the second finding's room is shown
+
+  const auto& playing = r.Dumps[2];
+  EXPECT_TRUE(playing["testPlay"].get<bool>());
+  EXPECT_TRUE(playing["gameVisible"].get<bool>());
+  EXPECT_EQ(playing["CurRoom"], 1);
+  EXPECT_EQ(playing["HeroX"], 32 * 4 - 32 + 10);  // from the first floor, one step right
+  EXPECT_EQ(playing["room"][11], Tile::Key);       // the play copy: what the stroke painted
+
+  const auto& back = r.Dumps[3];
+  EXPECT_FALSE(back["testPlay"].get<bool>());
+  EXPECT_FALSE(back["gameVisible"].get<bool>());
+  EXPECT_EQ(back["CurRoom"], 1);
+  EXPECT_EQ(back["editor"]["undo"], "Paint");
+}
+
+TEST(HeadlessRunner, TheRecoveryCopyIsWrittenOnTheVirtualClock) {
+  TempProgramFolder folder, data;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  HeadlessOptions options;
+  options.DataFolder = data.Path.string();
+  const RunResult r = RunScript(folder,
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "edmouse down 2 40 40  # Floor on a wall\n"
+                                "edmouse up 0 40 40\n"
+                                "ms 29000\n"
+                                "dump\n"
+                                "ms 1000\n"
+                                "dump\n",
+                                "", options);
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  const std::filesystem::path copy = data.Path / "recovery" / RecoveryCopies::CopyName(StartTowerPath(folder.Path.string()));
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_TRUE(r.Dumps[1]["editor"]["Modified"].get<bool>());
 }
 
 TEST(HeadlessRunner, CloseClosesTheWindowShown) {

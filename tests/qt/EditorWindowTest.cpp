@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include "qt/GameWindow.h"
 #include "qt/MenuMirror.h"
 #include "qt/PictureView.h"
+#include "qt/CheckTowerDialog.h"
 #include "qt/RoomTagsDialog.h"
 
 namespace nibbet {
@@ -106,11 +110,12 @@ TEST_F(EditorWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
   EditorWindow& editor = Open(1);
   QStringList top;
   for (QAction* action : editor.menuBar()->actions()) top << action->text();
-  EXPECT_EQ(top, QStringList({"&File", "&Room (" + QString::number(state->CurRoom) + ")", "&Tower"}));
+  EXPECT_EQ(top, QStringList({"&File", "&Edit", "&Room (" + QString::number(state->CurRoom) + ")", "&Tower"}));
   struct Case {
     const char* name;
     const char* caption;
     QKeySequence shortcut;
+    QKeySequence second = {};  // another key for the same command
   } cases[] = {
       {"mnuNew", "&New Tower", QKeySequence(Qt::CTRL | Qt::Key_N)},
       {"mnuOpen", "&Open Tower...", QKeySequence(Qt::CTRL | Qt::Key_O)},
@@ -122,14 +127,25 @@ TEST_F(EditorWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
       {"mnuClear29", "Wall C", {}},
       {"mnuClearAll0", "Wall", {}},
       {"mnuLinkBottom", "Link Tower &Bottom To... ()", {}},
+      {"mnuUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"mnuRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      {"mnuCopyRoom", "&Copy Room", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"mnuPasteRoom", "&Paste Room", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"mnuTestPlay", "&Test Play", QKeySequence(Qt::Key_F5)},
+      {"mnuCheckTower", "Chec&k Tower...", QKeySequence(Qt::Key_F7)},
   };
   for (const Case& c : cases) {
     QAction* action = editor.Menus().Action(c.name);
     ASSERT_NE(action, nullptr) << c.name;
     EXPECT_EQ(action->text(), c.caption) << c.name;
     EXPECT_EQ(action->shortcut(), c.shortcut) << c.name;
+    const QList<QKeySequence> keys = action->shortcuts();
+    EXPECT_EQ(keys.size() > 1 ? keys[1] : QKeySequence(), c.second) << c.name;
   }
   EXPECT_TRUE(editor.Menus().Action("mnuFileSep")->isSeparator());
+  // Nothing to undo or redo yet: both are greyed.
+  EXPECT_FALSE(editor.Menus().Action("mnuUndo")->isEnabled());
+  EXPECT_FALSE(editor.Menus().Action("mnuRedo")->isEnabled());
   // Exit asks; No keeps the editor.
   platform.Answer("no");
   editor.Menus().Action("mnuExit")->trigger();
@@ -300,6 +316,87 @@ TEST_F(EditorWindowTest, TheRoomTagsDialogTakesClicksFollowsTheRoomAndHidesEvery
   hideBy([&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
   hideBy([&] { dialog.close(); });
   EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(EditorWindowTest, AStrokeFromPressToReleaseIsOneStep) {
+  Open(2);
+  QWidget& map = Child("Picture1");
+  Editor().picBlock_Click(Tile::Key);
+  Mouse(map, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(map, QEvent::MouseMove, {180, 100}, Qt::NoButton, Qt::LeftButton);
+  Mouse(map, QEvent::MouseMove, {260, 100}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(Editor().History.Size(), 0u);  // still painting
+  Mouse(map, QEvent::MouseButtonRelease, {260, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Editor().History.Size(), 1u);
+  EXPECT_EQ(Editor().History.NextUndo()->Cells.size(), 3u);
+}
+
+TEST_F(EditorWindowTest, TheEditKeysWorkOnTheNameBoxWhileItHasTheFocus) {
+  EditorWindow& editor = Open(1);
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  Editor().Picture1_MouseDown(2, 0, 16, 16);  // a step of the editor's: Floor on the corner wall
+  Editor().Picture1_MouseUp(0, 0, 16, 16);
+  auto& box = static_cast<QLineEdit&>(Child("txtFile"));
+  box.setFocus();
+  QTest::keyClicks(&box, "ab");
+  box.selectAll();
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "ab");  // the text copied, not the room
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(box.text(), "ab");  // the box took its own undo
+  EXPECT_EQ(state->RoomMap(1, 1, state->CurRoom), Tile::Floor);
+  // Elsewhere the keys are the Edit menu's.
+  QTest::mouseClick(&Child("Picture1"), Qt::RightButton, {}, {50, 50});  // the map takes the keyboard
+  EXPECT_EQ(QApplication::focusWidget(), &Child("Picture1"));
+  QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(platform.Clipboard.rfind("room 1\n", 0), 0u);  // the room (on the fake platform's clipboard)
+  const std::size_t steps = Editor().History.Position();
+  QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Editor().History.Position(), steps - 1);
+  QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Editor().History.Position(), steps);
+  QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Editor().History.Position(), steps);  // nothing more to redo
+}
+
+TEST_F(EditorWindowTest, TestPlayShowsTheGameWindowUntilEsc) {
+  EditorWindow& editor = Open(1);
+  Editor().Picture1_MouseDown(2, 0, 80, 80);  // Floor to stand on
+  Editor().Picture1_MouseUp(0, 0, 80, 80);
+  editor.Menus().Action("mnuTestPlay")->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), "Nibbet 3 - Test Play");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window.windowHandle(), &esc);
+  platform.RunFor(10);
+  QApplication::processEvents();
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), "Nibbet 3");
+}
+
+TEST_F(EditorWindowTest, CheckTowerListsTheFindingsAndADoubleClickShowsTheRoom) {
+  EditorWindow& editor = Open(1);
+  state->RoomMap(5, 5, 99) = Tile::Key;  // a room nothing leads into
+  Editor().RunMenu("mnuCheckTower");
+  QApplication::processEvents();
+  CheckTowerDialog& dialog = editor.CheckTower();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowTitle(), "Check Tower - 1 finding");
+  auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstFindings"));
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "Room 99: Nothing leads into this room from the start room.");
+  EXPECT_LE(list->geometry().right(), dialog.width());
+  const QPoint at = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(state->CurRoom, 99);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(Editor().TowerCheck.Window.Visible);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -292,6 +294,30 @@ TEST(QtPlatformDialogs, ASaveDialogCanAskBeforeReplacingAndAddTheExtension) {
   });
   EXPECT_EQ(platform.SaveFileDialog(request), "");
   EXPECT_TRUE(question.contains(QStringLiteral("old.nb3"))) << question.toStdString();
+}
+
+TEST(QtPlatformDepth, WaitsAndModalDialogsCountAsNestedLoops) {
+  QtPlatform platform;
+  EXPECT_EQ(platform.EventLoopDepth(), 0);
+  std::vector<int> seen;
+  // A timer that fires inside a wait, and one that fires behind a box.
+  QTimer::singleShot(0, [&] { seen.push_back(platform.EventLoopDepth()); });
+  platform.WaitForNextEvent();
+  WhenDialogShows<QMessageBox>([&](QMessageBox& box) {
+    seen.push_back(platform.EventLoopDepth());
+    box.accept();
+  });
+  platform.MessageBox("Deep?", MsgButtons::Ok, MsgIcon::None, AppTitle);
+  EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+  EXPECT_EQ(platform.EventLoopDepth(), 0);
+}
+
+TEST(QtPlatformClipboard, TextGoesOnTheDesktopsClipboardAndComesBack) {
+  QtPlatform platform;
+  platform.SetClipboardText("room 1\n|##########|\n");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "room 1\n|##########|\n");
+  QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere \u00e9"));
+  EXPECT_EQ(platform.ClipboardText(), "from elsewhere \u00e9");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // nibbet3-tower: looks into tower files and turns them into text sources
 // and back. See Usage for the commands and exit codes.
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "state/LegacyImport.h"
 #include "state/ProgramPaths.h"
+#include "state/TowerCheck.h"
 #include "state/TowerFile.h"
 #include "state/TowerText.h"
 
@@ -28,6 +30,7 @@ constexpr const char* Usage =
     "       nibbet3-tower export FILE.nbt OUT.txt\n"
     "       nibbet3-tower build SRC.txt OUT.nbt\n"
     "       nibbet3-tower import ascii|nb2 IN OUT.nbt\n"
+    "       nibbet3-tower check FILE.nbt [--json]\n"
     "\n"
     "info    prints the tower as one JSON object, with \"playable\" and \"warnings\"\n"
     "export  writes the tower as a text source that build turns back into the same file\n"
@@ -35,10 +38,15 @@ constexpr const char* Usage =
     "import  turns a tower of an older text format (an ASCII tower, or a Nibbet 2\n"
     "        tower) into a tower file, as the editor's Open ASCII/NB2 Tower does;\n"
     "        what the format does not hold is left empty\n"
+    "check   lists what keeps the tower from being played as meant (rooms that\n"
+    "        cannot be reached, exits into walls, missing files the tower names\n"
+    "        in the towers, midi and PICS folders beside this program ...), one\n"
+    "        line each, or as one JSON object with --json\n"
     "\n"
     "exit codes: 0 done; 1 a file could not be read or written, or a source or\n"
     "tower is malformed; 2 wrong arguments; 3 (info) the tower file ends before\n"
-    "its last field: what it holds is printed, and it is not playable\n";
+    "its last field: what it holds is printed, and it is not playable.\n"
+    "check: 0 nothing found, 1 findings, 2 the file is not a readable tower\n";
 
 int Fail(const std::string& message) {
   std::cerr << "nibbet3-tower: " << message << "\n";
@@ -152,6 +160,39 @@ int Import(const std::string& format, const std::string& inPath, const std::stri
   return ExitOk;
 }
 
+// The folder of this program: the game's folder, with its towers, midi and PICS.
+std::string ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().string();
+}
+
+int Check(const std::string& path, bool json) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  TowerSource tower;
+  if (!ReadInput(path, bytes, error) || !TowerSourceFromFile(bytes, tower)) {
+    std::cerr << "nibbet3-tower: " << (error.empty() ? path + ": not a whole tower file" : error) << "\n";
+    return ExitUsage;
+  }
+  const std::vector<TowerFinding> findings = CheckTower(tower.Map, tower.Info, ProgramFolder());
+  if (json) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const TowerFinding& f : findings) list.push_back({{"room", f.Room}, {"x", f.X}, {"y", f.Y}, {"text", f.Text}});
+    std::cout << nlohmann::ordered_json{{"file", path}, {"findings", list}}.dump() << "\n";
+  } else if (findings.empty()) {
+    std::cout << path << ": nothing found\n";
+  } else {
+    for (const TowerFinding& f : findings) {
+      std::cout << path << ": ";
+      if (f.Room > 0) std::cout << "room " << f.Room;
+      if (f.X > 0) std::cout << " cell " << f.X << " " << f.Y;
+      std::cout << (f.Room > 0 ? ": " : "") << f.Text << "\n";
+    }
+  }
+  return findings.empty() ? ExitOk : ExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +202,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
   if (args.size() == 4 && args[0] == "import" && (args[1] == "ascii" || args[1] == "nb2"))
     return Import(args[1], args[2], args[3]);
+  if ((args.size() == 2 || (args.size() == 3 && args[2] == "--json")) && args[0] == "check")
+    return Check(args[1], args.size() == 3);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage;
     return ExitOk;

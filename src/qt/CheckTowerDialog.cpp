@@ -1,0 +1,58 @@
+#include "qt/CheckTowerDialog.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+
+#include "qt/FormControls.h"
+#include "qt/QtText.h"
+
+namespace nibbet {
+
+CheckTowerDialog::CheckTowerDialog(frmCheckTower& model, QWidget* parent, Mirroring mirroring)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      model_(model),
+      following_(mirroring == Mirroring::Follow) {
+  setObjectName(QStringLiteral("frmCheckTower"));
+  setModal(false);
+  QPalette grey = palette();
+  grey.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(grey);
+  setAutoFillBackground(true);
+  list_ = new ListBoxView(model.lstFindings, this, mirroring);
+  close_ = new CommandButtonView(model.btnClose, this, mirroring);
+  if (following_) model_.Window.OnChanged = [this] { Sync(); };
+  SetZoom(1);
+}
+
+CheckTowerDialog::~CheckTowerDialog() {
+  if (following_) model_.Window.OnChanged = nullptr;
+}
+
+void CheckTowerDialog::SetZoom(int zoom) {
+  zoom_ = std::max(1, zoom);
+  list_->SetZoom(zoom_);
+  close_->SetZoom(zoom_);
+  setFixedSize(frmCheckTower::ClientWidth * zoom_, frmCheckTower::ClientHeight * zoom_);
+  Sync();
+}
+
+void CheckTowerDialog::Sync() {
+  setWindowTitle(ToQt(model_.Window.Caption));
+  if (!following_) return;
+  if (model_.Window.Visible && !isVisible()) {
+    show();
+  } else if (!model_.Window.Visible && isVisible()) {
+    hide();
+  }
+  if (model_.Window.Visible) raise();
+}
+
+void CheckTowerDialog::closeEvent(QCloseEvent* event) {
+  // The dialog decides: closing is its Close button, which hides it.
+  event->ignore();
+  model_.btnClose_Click();
+}
+
+void CheckTowerDialog::reject() { model_.btnClose_Click(); }
+
+}  // namespace nibbet
