@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,9 @@ struct Game {
   Game() {
     // No slides: the effects only wait on the clock and slow the fuzzing.
     Platform.Settings["Nibbet3/Options/3DEffects"] = "False";
+    // Nobody answers: every box takes its default. The fake's guard counts
+    // unanswered boxes over the whole run; one input gets its own below.
+    Platform.MaxUnansweredDialogs = std::numeric_limits<int>::max();
     Window = std::make_unique<frmMain>(State, Platform);
     Window->lifecycle.Form_Load("");
     Window->Window.SetVisible(true);
@@ -92,6 +96,11 @@ struct Game {
       Window = std::make_unique<frmMain>(State, Platform);
       Window->lifecycle.Form_Load("");
     }
+    // A question asked again and again until it gets an answer would hang
+    // the game.
+    std::size_t boxes = 0;
+    for (const auto& e : Platform.Log) boxes += e.Kind != "sound" && e.Kind != "beep";
+    if (boxes > 1000) Fail("boxes keep coming for one input");
     // The log of one input does not pile up over the run.
     Platform.ClearLog();
   }

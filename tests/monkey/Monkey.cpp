@@ -170,7 +170,11 @@ Report Play(const Options& options) {
     int64_t played = 0;
     for (int run = 1; played < options.MsPerTower && report.Clean; ++run) {
       const uint64_t seed = seeds();
-      Generator generator(seed, options, tower);
+      // Each run starts from the tower as shipped: a save may have gone over
+      // the copy played before.
+      const std::string playing = options.WorkFolder + "/playing.nbt";
+      fs::copy_file(tower, playing, fs::copy_options::overwrite_existing);
+      Generator generator(seed, options, playing);
       // A run lasts at most ten minutes: a death, a quit or the end screen
       // starts a new one.
       const std::vector<Line> lines = generator.Script(std::min<int64_t>(options.MsPerTower - played, 600000));
@@ -180,7 +184,7 @@ Report Play(const Options& options) {
       int lastLine = 0;
       HeadlessOptions h;
       h.ProgramFolder = options.ProgramFolder;
-      h.CommandLine = tower;
+      h.CommandLine = playing;
       h.ScriptPath = "monkey";
       h.AfterCommand = [&](const GameState& g, int line) {
         lastLine = line;
@@ -208,7 +212,10 @@ Report Play(const Options& options) {
         const std::string file = options.WorkFolder + "/monkey-" + std::to_string(seed) + ".script";
         std::ofstream(file) << text;
         report.Clean = false;
-        report.Failure = Describe(failure, tower, options.Seed, run, lines, lastLine, file);
+        // The tower as it was when the run began, to run the script on.
+        const std::string start = options.WorkFolder + "/monkey-" + std::to_string(seed) + ".nbt";
+        fs::copy_file(tower, start, fs::copy_options::overwrite_existing);
+        report.Failure = Describe(failure, start, options.Seed, run, lines, lastLine, file);
         break;
       }
       // Time up to the last line handled: a run the game ended early (the
@@ -225,14 +232,18 @@ Report Play(const Options& options) {
 
 std::vector<std::string> TowersToPlay(const std::string& programFolder, const std::string& sourceFolder,
                                       const std::string& workFolder) {
+  // The monkey plays copies: its answers save games over the tower it plays.
   std::vector<std::string> towers;
   std::error_code ec;
+  fs::create_directories(workFolder);
   for (const auto& entry : fs::directory_iterator(fs::path(programFolder) / "towers", ec)) {
     std::string ext = entry.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (entry.is_regular_file() && ext == ".nbt") towers.push_back(entry.path().string());
+    if (!entry.is_regular_file() || ext != ".nbt") continue;
+    const fs::path copy = fs::path(workFolder) / ("shipped-" + entry.path().filename().string());
+    fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+    towers.push_back(copy.string());
   }
-  fs::create_directories(workFolder);
   for (const auto& entry : fs::directory_iterator(fs::path(sourceFolder) / "tests/fixtures/towers", ec)) {
     if (entry.path().extension() != ".txt") continue;
     std::ifstream in(entry.path(), std::ios::binary);

@@ -30,9 +30,9 @@ struct Report {
 // Plays every tower for MsPerTower. Stops at the first failure.
 Report Play(const Options& options);
 
-// The shipped towers (the .nbt files of the program's towers folder) and the
-// test fixtures' tower sources (tests/fixtures/towers/*.txt), built into
-// workFolder.
+// Copies in workFolder of the shipped towers (the .nbt files of the program's
+// towers folder) and of the test fixtures' tower sources
+// (tests/fixtures/towers/*.txt), built.
 std::vector<std::string> TowersToPlay(const std::string& programFolder, const std::string& sourceFolder,
                                       const std::string& workFolder);
 
