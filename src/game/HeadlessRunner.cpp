@@ -224,6 +224,7 @@ class Runner {
   void StartGame() {
     game_ = std::make_unique<frmMain>(state_, platform_);
     game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
+    game_->panel.OnMessage = [this](const std::string& text) { messages_.push_back(text); };
     WatchAbilities();
     game_->lifecycle.Form_Load(options_.CommandLine);
     if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
@@ -365,6 +366,7 @@ class Runner {
     j["StartRoom"] = g.StartRoom;
     j["message"] = game_ ? game_->panel.MessageShown() : std::string();
     j["clock"] = platform_.Now();  // virtual milliseconds since start-up
+    j["messages"] = std::exchange(messages_, Json::array());  // every message placed since the last dump
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     DumpDialogs(j);
@@ -532,6 +534,7 @@ class Runner {
   std::unique_ptr<frmStart> splash_;  // kept after it closed: its last title position stays
   std::unique_ptr<frmMain> game_;
   std::vector<int> sounds_;
+  Json messages_ = Json::array();
   std::size_t logSeen_ = 0;
   Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();
 };

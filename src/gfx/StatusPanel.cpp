@@ -85,6 +85,7 @@ void StatusPanel::PlaceMessage(const std::string& text) {
     l->Visible = true;
     l->Changed();
   }
+  if (OnMessage) OnMessage(text);
 }
 
 void StatusPanel::ShowText(const std::string& text) {

@@ -3,6 +3,7 @@
 // message line) and the two waits the whole game paces itself with.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ class StatusPanel {
   void HideMessage();
   // The message while it is shown, else "".
   std::string MessageShown() const;
+  // Told every message as it is placed (the headless runner keeps them).
+  std::function<void(const std::string&)> OnMessage;
 
   void Wait(double amount);
   void WaitForKey();

@@ -9,9 +9,11 @@ A route has one move per line; '#' starts a comment, which is copied.
 
   R n / L n / U n / D n   walk n cells (Shift held: two 16-pixel steps a cell)
   r n / l n / u n / d n   n plain steps of 10 pixels
+  step R|L|U|D            one 16-pixel step (half a cell: after a fall the hero
+                          stands half a cell off, where he fell in)
   out R|L|U|D [ack] [MS]  walk over the room edge and wait for the slide; ack
                           ends the room's exit text first
-  use                     Space: switch, elevator, bomb; waits for the ride
+  use [ack] [MS]          Space: switch, elevator, bomb; ack ends the exit text
   fire | bomb | esp | freeze | light      keypad 1 / keypad 0 / Enter / Caps Lock / Insert
   ack                     a key that ends a text pause (an exit text)
   press CODE [MS]         a key by its code (Windows virtual-key code)
@@ -46,6 +48,8 @@ def expand(line):
         n = int(args[0])
         code = KEYS[verb.upper()]
         return [f"key {code} down", f"tick {n - 1}" if n > 1 else "ms 20", f"key {code} up", f"ms {SETTLE['walk']}"]
+    if verb == "step":
+        return [f"key {KEYS[args[0]]} down shift", "ms 20", f"key {KEYS[args[0]]} up"]
     if verb == "out":
         code = KEYS[args[0]]
         step = [f"key {code} down shift", "ms 20", f"key {code} up"]
@@ -56,7 +60,10 @@ def expand(line):
         settle = next((int(a) for a in args[1:] if a.isdigit()), SETTLE["out"])
         return step + (["ms 60"] + step if args[0] == "U" else []) + ack + [f"ms {settle}"]
     if verb == "use":
-        return ["key 32 down", "ms 20", "key 32 up", f"ms {int(args[0]) if args else SETTLE['use']}"]
+        # "use ack": the ride leaves a room with an exit text, which waits for a key.
+        ack = ["ms 300", "key 16 down", "ms 20", "key 16 up"] if "ack" in args else []
+        settle = next((int(a) for a in args if a.isdigit()), SETTLE["use"])
+        return ["key 32 down", "ms 20", "key 32 up"] + ack + [f"ms {settle}"]
     if verb in ABILITY:
         return [f"key {ABILITY[verb]} down", "ms 20", f"key {ABILITY[verb]} up", f"ms {int(args[0]) if args else SETTLE[verb]}"]
     if verb == "press":
@@ -120,7 +127,8 @@ def main():
             if os.environ.get("ACTORS"):
                 here = [(a["index"], (a["X"] + 16) // 32 + 1, (a["Y"] + 25) // 32 + 1) for a in d["actors"]
                         if a["Room"] == d["CurRoom"] and a["Alive"]]
-                print("    actors", here, "steps", d["Steps"], "killed", d["EnemiesKilled"])
+                print("    actors", here, "steps", d["Steps"], "killed", d["EnemiesKilled"], "mecha", d["mecha"],
+                      "bombs", [(b["X"], b["Y"], b["Fuse"]) for b in d["bombs"]], "messages", d["messages"])
             print(f"{move.split('#')[0].strip():<14} room {d['CurRoom']:>3} cell ({cx:>2},{cy:>2}) "
                   f"life {d['Life']:>2} pow {d['Power']:>2} keys {d['Keys']} bombs {d['Bombs']} sw {d['SwitchState']} "
                   f"{os.path.basename(d['TowerFile'])} {msg[:60]}")
