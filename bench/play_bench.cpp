@@ -15,41 +15,86 @@ namespace {
 using namespace nibbet;
 using nibbet::test::GameFixture;
 
-// One tick of the enemy clock in a room with 30 live enemies (15 bowling
-// balls, 15 slugs) and 5 burning bombs.
-void BM_EnemyClockTick(benchmark::State& state) {
-  GameFixture f;
-  f.Start();
-  GameState& g = f.State;
+// Room 1 walled round, floor inside, set up as the current room.
+void WalledRoom(GameFixture& f) {
   for (int y = 1; y <= 10; ++y)
     for (int x = 1; x <= 10; ++x)
-      g.RoomMap(x, y, 1) = (x == 1 || y == 1 || x == 10 || y == 10) ? Tile::Wall : Tile::Floor;
-  g.CurRoom = 1;
+      f.State.RoomMap(x, y, 1) = (x == 1 || y == 1 || x == 10 || y == 10) ? Tile::Wall : Tile::Floor;
+  f.State.CurRoom = 1;
   f.Game->nav.EnterRoom();
-  g.HeroX = 0;
-  g.HeroY = -48;  // out of the enemies' way
-  g.ActorCount = 30;
-  for (int i = 1; i <= 30; ++i) {
-    Actor& a = g.Actors[i];
-    a = {};
-    a.Kind = i % 2 ? KindBowlingBall : KindSlug;
-    a.Room = 1;
-    a.Alive = VbTrue;
-    a.X = 32 * (2 + (i - 1) % 8) - 32;
-    a.Y = 32 * (2 + (i - 1) / 8 * 2) - 32 - (a.Kind == KindBowlingBall ? 16 : 8);
-    a.SlugFrame = 1;
-    a.Dir = 1;
+}
+
+// A walled room of floor with 30 live enemies (15 bowling balls, 15 slugs)
+// and 5 burning bombs; the clock is stopped, the benchmarks run its ticks.
+struct BusyRoom {
+  GameFixture f;
+  GameState& g = f.State;
+  BusyRoom() {
+    f.Start();
+    WalledRoom(f);
+    g.HeroX = 0;
+    g.HeroY = -48;  // out of the enemies' way
+    g.ActorCount = 30;
+    for (int i = 1; i <= 30; ++i) {
+      Actor& a = g.Actors[i];
+      a = {};
+      a.Kind = i % 2 ? KindBowlingBall : KindSlug;
+      a.Room = 1;
+      a.Alive = VbTrue;
+      a.X = 32 * (2 + (i - 1) % 8) - 32;
+      a.Y = 32 * (2 + (i - 1) / 8 * 2) - 32 - (a.Kind == KindBowlingBall ? 16 : 8);
+      a.SlugFrame = 1;
+      a.Dir = 1;
+    }
+    for (int k = 0; k < 5; ++k) g.BombList[k] = {static_cast<uint8_t>(2 + k), 9, 5, 0, Tile::Floor, VbTrue, 1};
+    f.Game->clock.SetEnabled(false);
+    g.Rnd.Seed(7);
   }
-  for (int k = 0; k < 5; ++k) g.BombList[k] = {static_cast<uint8_t>(2 + k), 9, 5, 0, Tile::Floor, VbTrue, 1};
-  f.Game->clock.SetEnabled(false);
-  g.Rnd.Seed(7);
-  for (auto _ : state) {
+  void Tick() {
     g.TickCount = 1;  // no blink pause
     for (int k = 0; k < 5; ++k) g.BombList[k].Fuse = 5;  // keep them burning
     f.Game->clock.timBowler_Timer();
   }
+};
+
+// One tick of the enemy clock in the busy room.
+void BM_EnemyClockTick(benchmark::State& state) {
+  BusyRoom room;
+  for (auto _ : state) room.Tick();
 }
 BENCHMARK(BM_EnemyClockTick);
+
+// The same with the boss standing in the room; it only ever draws its next
+// action (its frame is put back every time, so it never flies or throws).
+void BM_EnemyClockTickWithBoss(benchmark::State& state) {
+  BusyRoom room;
+  Actor& m = room.g.Mecha;
+  m = {};
+  m.Alive = VbTrue;
+  m.Room = 1;
+  m.X = 128;
+  m.Y = 127;
+  m.W = m.H = 64;
+  for (auto _ : state) {
+    m.Frame = MechaBoss::Standing;
+    room.Tick();
+  }
+}
+BENCHMARK(BM_EnemyClockTickWithBoss);
+
+// The tick on which the spiral drops its first cell (the room's map and the
+// spiral put back every time).
+void BM_EnemyClockTickWithSpiral(benchmark::State& state) {
+  BusyRoom room;
+  FallingFloors& floors = room.f.Game->floors;
+  for (auto _ : state) {
+    room.g.RoomMap(10, 10, 1) = Tile::Wall;
+    floors.StartSpiral();
+    floors.SpiralTicks = 4;
+    room.Tick();
+  }
+}
+BENCHMARK(BM_EnemyClockTickWithSpiral);
 
 // A game on a walled room of floor with the clock stopped (the benchmarks
 // call the rules themselves; their pauses pass on the virtual clock); the
@@ -59,11 +104,7 @@ struct QuietRoom {
   GameState& g = f.State;
   QuietRoom(int column, int row) {
     f.Start();
-    for (int y = 1; y <= 10; ++y)
-      for (int x = 1; x <= 10; ++x)
-        g.RoomMap(x, y, 1) = (x == 1 || y == 1 || x == 10 || y == 10) ? Tile::Wall : Tile::Floor;
-    g.CurRoom = 1;
-    f.Game->nav.EnterRoom();
+    WalledRoom(f);
     f.Game->clock.SetEnabled(false);
     f.Platform.StarveAfterMs = INT64_MAX / 2;  // the pauses add up over the iterations
     g.HeroX = 32 * column - 32;
@@ -150,6 +191,66 @@ void BM_AbilityRing(benchmark::State& state) {
   for (auto _ : state) room.f.Game->abilities.ShowAbilityRing(room.f.Game->panel.MeterPicture.get());
 }
 BENCHMARK(BM_AbilityRing)->Unit(benchmark::kMillisecond);
+
+// A walled room of floor with the hero on (3, 8), ready for the end of the tower.
+struct EndRoom {
+  GameFixture f;
+  GameState& g = f.State;
+  std::unique_ptr<Timer> presser;
+  EndRoom() {
+    f.Start();
+    f.Game->clock.SetEnabled(false);
+    f.Platform.StarveAfterMs = INT64_MAX / 2;  // the pauses add up over the iterations
+    // A player who ends every text pause of the end screen with a key.
+    presser = f.Platform.CreateTimer([this] {
+      if (f.Game->panel.WaitingForKey) f.Game->Form_KeyDown(Vk::Space, 0);
+    });
+    presser->SetInterval(100);
+    presser->SetEnabled(true);
+  }
+  void Reset() {
+    WalledRoom(f);
+    g.HeroX = 64;
+    g.HeroY = 208;
+    g.StepSize = 10;
+    f.Game->renderer.RefreshRoom();
+    f.Platform.ClearLog();
+  }
+};
+
+// From the call of the end sequence to its first frame: the first cell of
+// the floor spiral shown.
+void BM_EndScreenFirstFrame(benchmark::State& state) {
+  struct FirstFrame {};
+  EndRoom room;
+  for (auto _ : state) {
+    state.PauseTiming();
+    room.Reset();
+    room.f.Game->renderer.PlayField.OnChanged = [] { throw FirstFrame{}; };
+    state.ResumeTiming();
+    try {
+      room.f.Game->end.ShowEnd();
+    } catch (const FirstFrame&) {
+    }
+    state.PauseTiming();
+    room.f.Game->renderer.PlayField.OnChanged = nullptr;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EndScreenFirstFrame);
+
+// The whole end sequence on the fake platform: the floor, the walk, the
+// flight, the closing picture, both texts (ended by keys) and the new game.
+void BM_ShowEndHeadless(benchmark::State& state) {
+  EndRoom room;
+  for (auto _ : state) {
+    state.PauseTiming();
+    room.Reset();
+    state.ResumeTiming();
+    room.f.Game->end.ShowEnd();
+  }
+}
+BENCHMARK(BM_ShowEndHeadless)->Unit(benchmark::kMillisecond);
 
 // Ten minutes of play on the shipped start tower: the hero walks the first
 // rooms back and forth while the enemies move, run headless on the virtual

@@ -3,6 +3,11 @@
 // same number of bytes. A save serialises and replaces the file safely (a
 // temporary file, fsync, rename); a load reads, parses and checks the whole
 // file into the image the game keeps for its loads.
+//
+// The time of an fsync follows whatever else the disk is doing, so compare
+// the pairs with their repetitions interleaved:
+//   nibbet3_bench --benchmark_filter='Save|Load|Raw' --benchmark_repetitions=12
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,22 +1,69 @@
 #pragma once
-// Cheat codes and the modes they switch.
+// Cheat codes and the modes they switch. A code typed into the cheat box
+// toggles a mode, fills up supplies, moves the hero to another room or
+// floor, or changes a setting; all but one mark the game as cheated.
 
 #include <cstdint>
+#include <string>
 
 namespace nibbet {
 
-class frmMain;
+struct GameState;
+class CellInteractions;
+class EndScreen;
+class Platform;
+class Renderer;
+class RoomNavigation;
+class StatusPanel;
 
 class Cheats {
  public:
-  explicit Cheats(frmMain& f) : f_(f) {}
+  Cheats(GameState& g, Platform& platform, StatusPanel& panel, Renderer& renderer, CellInteractions& cells,
+         RoomNavigation& nav, EndScreen& end);
 
-  int16_t DizzyMode = 0;
-  int16_t InfiniteLife = 0;
-  int16_t InfinitePower = 0;
+  int16_t DizzyMode = 0;      // the hero spins
+  int16_t InfiniteLife = 0;   // damage costs no life
+  int16_t InfinitePower = 0;  // abilities cost no power
+
+  // "Enter Cheat...": asks for a code (any letter case) and runs it.
+  void mpws_Click();
 
  private:
-  [[maybe_unused]] frmMain& f_;
+  // A code, its action (which may set the message) and whether it marks
+  // the game as cheated.
+  struct Code {
+    const char* Text;
+    void (Cheats::*Run)(std::string& message);
+    bool Counts;
+  };
+  static const Code Codes[];
+
+  void ToggleDizzy(std::string& message);
+  void ToggleLife(std::string& message);
+  void TogglePower(std::string& message);
+  void LevelUp(std::string& message);
+  void LevelDown(std::string& message);
+  void AddKeys(std::string& message);
+  void RunEnd(std::string& message);
+  void FullPower(std::string& message);
+  void FullLife(std::string& message);
+  void Warp(std::string& message);
+  void DeveloperMode(std::string& message);
+  void AddBombs(std::string& message);
+  void EffectsSpeed(std::string& message);
+  void SwitchBlocks(std::string& message);
+  void Reveal(std::string& message);
+  void ArmedAndDangerous(std::string& message);
+  // Bombs (0) or keys (1) carried plus n, at most 32767, and their label.
+  void AddToInventory(int which, int n);
+
+  GameState& g_;
+  Platform& platform_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  CellInteractions& cells_;
+  RoomNavigation& nav_;
+  EndScreen& end_;
 };
 
 }  // namespace nibbet

@@ -15,6 +15,8 @@ EnemyClock::~EnemyClock() = default;
 
 void EnemyClock::SetEnabled(bool on) { timBowler_->SetEnabled(on); }
 
+bool EnemyClock::Enabled() const { return timBowler_->Enabled(); }
+
 // Each statement of the tick stands on its own: one that fails is skipped
 // and the tick goes on with the next.
 void EnemyClock::timBowler_Timer() {
@@ -212,7 +214,9 @@ bool EnemyClock::CanBowlMove(int column, int row, int index) {
       case Tile::WallC: case Tile::WallD:
         return false;
       case Tile::BreakingFloor: case Tile::VisibleHole: case Tile::SwitchingHole:
-        // The ball falls to the room below, at the same cell.
+        // The ball falls to the room below, at the same cell. Room 1 has
+        // none: there the hole stops the ball like a wall.
+        if (g_.CurRoom <= 1) return false;
         f_.sound.Playsound(6);
         if (t != Tile::SwitchingHole) t = Tile::VisibleHole;
         f_.renderer.DrawTile(column * 32 - 32, row * 32 - 32, t);

@@ -26,6 +26,7 @@ class EnemyClock {
   void timBowler_Timer();
   // Disables or enables the clock (the boss's defeat and the end screen).
   void SetEnabled(bool on);
+  bool Enabled() const;
 
   // May actor index move onto cell (column, row) of the current room? Hurts
   // the hero, drops a ball through a hole or presses a switch on the way.

@@ -104,9 +104,9 @@ std::vector<Command> ParseScript(std::istream& in) {
     }
 
     static const std::vector<std::string> verbs = {
-        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click",      "dump",      "screenshot",
-        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close",      "splashshot", "clipboard",
-        "edfinding", "sync"};
+        "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
+        "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
+        "clipboard", "edfinding", "sync"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -136,6 +136,10 @@ std::vector<Command> ParseScript(std::istream& in) {
     } else if (c.Verb == "edroom") {
       const long long room = IntArg(c, 0);
       if (c.Args.size() != 1 || room < 1 || room > RoomCount) throw ScriptError{number, "usage: edroom N (1 to 100)"};
+    } else if (c.Verb == "mecha") {
+      if (c.Args.size() != 2) throw ScriptError{number, "usage: mecha X Y"};
+      IntArg(c, 0);
+      IntArg(c, 1);
     } else if (c.Verb == "edkey") {
       IntArg(c, 0);
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
@@ -224,7 +228,6 @@ class Runner {
   void StartGame() {
     game_ = std::make_unique<frmMain>(state_, platform_);
     game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
-    game_->panel.OnMessage = [this](const std::string& text) { messages_.push_back(text); };
     WatchAbilities();
     game_->lifecycle.Form_Load(options_.CommandLine);
     if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
@@ -272,6 +275,17 @@ class Runner {
         if (!TakesInput()) return;
         if (down) game_->Form_KeyDown(code, shift);
         else game_->Form_KeyUp(code, shift);
+      });
+    } else if (c.Verb == "mecha") {
+      // Moves an active boss as a push does; a test aid that acts at once,
+      // also in the middle of a move.
+      platform_.At(t, [this, x = IntArg(c, 0), y = IntArg(c, 1)] {
+        Actor& m = state_.Mecha;
+        if (!game_ || !m.Alive) return;
+        game_->renderer.EraseMecha();
+        m.X = static_cast<int32_t>(x);
+        m.Y = static_cast<int32_t>(y);
+        game_->renderer.DrawMecha();
       });
     } else if (c.Verb == "click") {
       platform_.At(t, [this, c] {
@@ -366,7 +380,6 @@ class Runner {
     j["StartRoom"] = g.StartRoom;
     j["message"] = game_ ? game_->panel.MessageShown() : std::string();
     j["clock"] = platform_.Now();  // virtual milliseconds since start-up
-    j["messages"] = std::exchange(messages_, Json::array());  // every message placed since the last dump
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     DumpDialogs(j);
@@ -409,10 +422,31 @@ class Runner {
                          {"TileUnder", b.TileUnder}, {"Active", b.Active != 0}});
     }
     j["bombs"] = bombs;
-    j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X}, {"Y", g.Mecha.Y}, {"Room", g.Mecha.Room},
-                  {"Frame", g.Mecha.Frame}};
+    j["mecha"] = {{"Active", g.Mecha.Alive}, {"X", g.Mecha.X},         {"Y", g.Mecha.Y},
+                  {"Room", g.Mecha.Room},  {"Frame", g.Mecha.Frame}, {"Cooldown", g.Mecha.Cooldown}};
     DumpAbilities(j);
+    DumpEnd(j);
     return j;
+  }
+
+  // The spiral, the cheat modes, the window's layout, the clock, the texts
+  // shown and the end screens.
+  void DumpEnd(Json& j) {
+    if (!game_) return;  // the splash still shows
+    frmMain& f = *game_;
+    const FallingFloors& s = f.floors;
+    j["spiral"] = {{"Active", s.SpiralActive != 0}, {"X", s.SpiralX},     {"Y", s.SpiralY},
+                   {"Dir", s.SpiralDir},            {"LegLeft", s.SpiralLegLeft}, {"LegLength", s.SpiralLegLength},
+                   {"Ticks", s.SpiralTicks}};
+    j["cheats"] = {{"DizzyMode", f.cheats.DizzyMode},
+                   {"InfiniteLife", f.cheats.InfiniteLife},
+                   {"InfinitePower", f.cheats.InfinitePower}};
+    j["EffectsSpeed"] = state_.EffectsSpeed;
+    j["clientHeight"] = f.Window.ClientHeight;
+    j["panelHeight"] = f.panel.MapHeight;
+    j["clockEnabled"] = f.clock.Enabled();
+    j["textsShown"] = std::exchange(textsShown_, Json::array());
+    j["endScreens"] = std::exchange(endScreens_, Json::array());
   }
 
   static std::string ColourText(Rgb colour) {
@@ -435,6 +469,14 @@ class Runner {
     };
     game_->abilities.OnRing = [this](int32_t x, int32_t y, Rgb colour) {
       rings_.push_back({{"X", x}, {"Y", y}, {"Colour", ColourText(colour)}});
+    };
+    game_->panel.OnMessage = [this](const std::string& text) { textsShown_.push_back(text); };
+    game_->end.OnEnd = [this](const EndReport& e) {
+      endScreens_.push_back({{"closing", e.Closing},
+                             {"stats", e.Stats},
+                             {"heroX", e.HeroX},
+                             {"heroY", e.HeroY},
+                             {"allFloor", e.AllFloor}});
     };
   }
 
@@ -534,9 +576,9 @@ class Runner {
   std::unique_ptr<frmStart> splash_;  // kept after it closed: its last title position stays
   std::unique_ptr<frmMain> game_;
   std::vector<int> sounds_;
-  Json messages_ = Json::array();
   std::size_t logSeen_ = 0;
   Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();
+  Json textsShown_ = Json::array(), endScreens_ = Json::array();
 };
 
 }  // namespace

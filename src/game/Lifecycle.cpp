@@ -61,7 +61,7 @@ void Lifecycle::BuildMenu() {
 
   MenuItem& secret = bar.Add("RCLICK", "&Secret");
   secret.Visible = false;
-  secret.Add("mpws", "Enter Cheat...");
+  click(secret.Add("mpws", "Enter Cheat..."), [this] { f_.cheats.mpws_Click(); });
 
   MenuItem& attack = bar.Add("mnuMagic", "&Attack");
   Abilities& a = f_.abilities;

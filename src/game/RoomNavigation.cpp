@@ -61,7 +61,7 @@ int RoomNavigation::EnterRoom() {
       f_.explosion.DrawExplosion(a.X + 16, a.Y + 25);
       ++g_.EnemiesKilled;
     } else if (a.Kind == KindSlug && t == Tile::SwitchingHole) {
-      a.Room = static_cast<uint8_t>(a.Room - 1);
+      if (room > 1) a.Room = static_cast<uint8_t>(room - 1);  // room 1 has no room below
     } else if (a.Kind == KindSlug && t == Tile::SwitchingWall) {
       a.Alive = 0;
       ++g_.EnemiesKilled;

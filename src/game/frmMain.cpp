@@ -15,16 +15,17 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       keys(*this),
       cells(*this),
       damage(*this),
-      floors(*this),
-      cheats(*this),
+      floors(state, renderer, panel, sound, clock, damage, lifecycle),
+      cheats(state, platform_, panel, renderer, cells, nav, end),
       explosion(*this),
-      boss(*this),
+      boss(state, renderer, panel, sound, explosion, clock, end, lifecycle),
       nav(*this),
       sound(*this),
       saves(*this),
       lifecycle(*this),
       clock(*this),
       laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats),
+      end(state, renderer, effects, panel, floors, clock, lifecycle),
       testPlay(*this) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;

@@ -24,6 +24,7 @@
 #include "play/Keyboard.h"
 #include "enemies/BombExplosion.h"
 #include "enemies/Cheats.h"
+#include "enemies/EndScreen.h"
 #include "enemies/EnemyClock.h"
 #include "enemies/Laser.h"
 #include "enemies/MechaBoss.h"
@@ -67,6 +68,7 @@ class frmMain {
   Lifecycle lifecycle;
   EnemyClock clock;
   Laser laser;
+  EndScreen end;
   TestPlay testPlay;
 
   // The menu item with this control name (nullptr when there is none).

@@ -69,6 +69,8 @@ void Renderer::PaintCell(int x, int y) {
 
 void Renderer::CopyBackground() { BitBlt(picTemp, 0, 0, FieldSize, FieldSize, &picCurScreen, 0, 0, RasterOp::SrcCopy); }
 
+void Renderer::RefreshCell(int x, int y) { CopyFromBackground(x * 32 - 32, y * 32 - 32, 32, 32); }
+
 void Renderer::CopyFromBackground(int32_t x, int32_t y, int32_t w, int32_t h) {
   BitBlt(picTemp, x, y, w, h, &picCurScreen, x, y, RasterOp::SrcCopy);
 }

@@ -43,6 +43,8 @@ class Renderer {
 
   // Composing and showing a frame.
   void CopyBackground();
+  // Cell (x, y) of the background into the frame, for the next DrawRoom to show.
+  void RefreshCell(int x, int y);
   void DrawRoom();
   void RefreshRoom();
   void PresentFrame();

@@ -120,6 +120,13 @@ void StatusPanel::HideMessage() {
 
 std::string StatusPanel::MessageShown() const { return labText.Visible ? labText.Caption : std::string(); }
 
+void StatusPanel::SetDeveloperMode(bool on) {
+  DeveloperMode = on;
+  MapHeight = on ? DeveloperPanelHeight : PanelHeight;
+  f_.Window.ClientHeight = on ? DeveloperWindowHeight : WindowHeight;
+  f_.Window.Changed();
+}
+
 void StatusPanel::Wait(double amount) {
   WaitLeft = static_cast<float>(amount);
   timWait_->SetEnabled(true);

@@ -20,6 +20,10 @@ class StatusPanel {
  public:
   static constexpr int WindowHeight = 374;       // client height: field, line, panel
   static constexpr int PanelTop = 321;
+  static constexpr int PanelHeight = 53;
+  // Developer mode: a taller window whose panel uncovers the developer strip.
+  static constexpr int DeveloperWindowHeight = 444;
+  static constexpr int DeveloperPanelHeight = 123;
   static constexpr int MessageCentreLine = 26;   // messages are centred on this panel line
   // One timWait tick. Desktop timers do not deliver the 1 ms that was asked
   // for, so a tick is 16 ms: Wait 0.1 lasts two ticks, about 32 ms.
@@ -35,6 +39,9 @@ class StatusPanel {
   PictureBox picNibbetLife{25, 42};
   std::unique_ptr<CPictureDC> MeterPicture, BombIcon, KeyIcon, HeroPortrait;
 
+  int MapHeight = PanelHeight;  // the panel's height under the play field
+  bool DeveloperMode = false;
+
   float WaitLeft = 0;        // countdown of the running Wait
   uint8_t TextTicks = 0;     // clock ticks the current message stays
   int16_t WaitingForKey = 0; // -1 while WaitForKey runs
@@ -48,7 +55,12 @@ class StatusPanel {
   void HideMessage();
   // The message while it is shown, else "".
   std::string MessageShown() const;
-  // Told every message as it is placed (the headless runner keeps them).
+
+  // The taller window with the developer strip, or the normal one; the
+  // window follows at its zoom.
+  void SetDeveloperMode(bool on);
+
+  // Told of every text put on the message line (for the headless runner).
   std::function<void(const std::string&)> OnMessage;
 
   void Wait(double amount);

@@ -14,14 +14,20 @@ bool IsMovementKey(int16_t k) {
 Keyboard::Keyboard(frmMain& f) : f_(f), g_(f.g) {}
 
 void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
-  // The keyboard's own repeat of a held key does nothing: the clock repeats it.
-  if (keyCode == HeldKey) return;
   StatusPanel& panel = f_.panel;
   if (keyCode == Vk::Escape && f_.testPlay.Active()) {
-    // Back to the editor, even from a pause that waits for a key.
+    // Back to the editor, even from a pause that waits for a key or the end of the tower.
     panel.WaitingForKey = 0;
     return f_.testPlay.End();
   }
+  // During the end of a tower keys only end its text pauses, whatever the
+  // hero's life.
+  if (f_.end.EndRunning) {
+    if (panel.WaitingForKey && !IsMovementKey(keyCode)) panel.WaitingForKey = 0;
+    return;
+  }
+  // The keyboard's own repeat of a held key does nothing: the clock repeats it.
+  if (keyCode == HeldKey) return;
   if (panel.WaitingForKey && !IsMovementKey(keyCode)) {
     panel.WaitingForKey = 0;
     return;
@@ -181,7 +187,7 @@ void Keyboard::ShowPopup(const char* menuName, int x, int y, bool alignRight, co
 }
 
 void Keyboard::Form_MouseDown(int16_t button, int16_t, double x, double y) {
-  if (button != 2) return;
+  if (button != 2 || f_.end.EndRunning) return;
   const int cx = static_cast<int>(std::nearbyint(x)) / 32 + 1;
   const int cy = static_cast<int>(std::nearbyint(y)) / 32 + 1;
   if (cx == GetNibbetX(g_) && cy == GetNibbetY(g_))

@@ -63,7 +63,7 @@ void StatusPanelView::Fit(int clientHeight, int zoom) {
   const int height = std::max(0, clientHeight - Top);
   setGeometry(Left * zoom, Top * zoom, Width * zoom, height * zoom);
   strip_->setGeometry(0, 0, Width * zoom, height * zoom);
-  strip_->setVisible(clientHeight >= DeveloperClientHeight);
+  strip_->setVisible(clientHeight >= StatusPanel::DeveloperWindowHeight);
   const QFont font = GameFont(CaptionStyle.FontName, CaptionStyle.FontSize, CaptionStyle.Bold, zoom);
   for (const Caption& c : captions_) {
     c.Label->setFont(font);

@@ -29,10 +29,6 @@ class StatusPanelView : public QWidget {
   static constexpr int Left = 1;
   static constexpr int Top = 321;
   static constexpr int Width = 319;
-  // The client height of developer mode, whose taller panel uncovers the
-  // developer strip.
-  static constexpr int DeveloperClientHeight = 444;
-
   // Places the panel for a client area of this height (in game pixels) at
   // this zoom: it reaches the bottom.
   void Fit(int clientHeight, int zoom);

@@ -22,27 +22,50 @@ namespace nibbet {
 // The longest text a counted string holds.
 constexpr std::size_t MaxCountedString = 65535;
 
+// Writes fields in order into a vector that it grows ahead; Finish() gives
+// back the room not used.
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
-  void operator()(uint8_t v) { out_.push_back(v); }
-  void operator()(int16_t v) { Unsigned(static_cast<uint16_t>(v), 2); }
-  void operator()(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
+  // expected: about how many bytes will be written, so that the vector is
+  // grown once.
+  ByteWriter(std::vector<uint8_t>& out, std::size_t expected) : out_(out), size_(out.size()) {
+    out_.resize(size_ + expected);
+  }
+  void operator()(uint8_t v) { Number(v); }
+  void operator()(int16_t v) { Number(v); }
+  void operator()(int32_t v) { Number(v); }
   // A counted string: an unsigned 16-bit byte count, then the text in
   // Windows-1252. A longer text cannot be counted in 16 bits, so it is cut.
   void operator()(const std::string& utf8) {
     std::string bytes = Utf8ToCp1252(utf8);
     if (bytes.size() > MaxCountedString) bytes.resize(MaxCountedString);
-    Unsigned(static_cast<uint32_t>(bytes.size()), 2);
+    Number(static_cast<uint16_t>(bytes.size()));
     Raw(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   }
-  void Raw(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
-  void Unsigned(uint32_t v, int size) {
-    for (int i = 0; i < size; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  void Raw(std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
   }
+  // The vector holds just what was written.
+  void Finish() { out_.resize(size_); }
 
  private:
+  template <class T>
+  void Number(T v) {
+    auto raw = std::bit_cast<std::array<uint8_t, sizeof(T)>>(v);
+    if constexpr (std::endian::native == std::endian::big) std::reverse(raw.begin(), raw.end());
+    std::memcpy(Room(sizeof(T)), raw.data(), sizeof(T));
+  }
+  // The place for the next n bytes. A saved game has some 15,000 fields, so
+  // the vector grows ahead rather than byte by byte.
+  uint8_t* Room(std::size_t n) {
+    if (n > out_.size() - size_) out_.resize(std::max(2 * out_.size(), size_ + n + 4096));
+    uint8_t* at = out_.data() + size_;
+    size_ += n;
+    return at;
+  }
+
   std::vector<uint8_t>& out_;
+  std::size_t size_;
 };
 
 // Reads fields in order. Past the end every field reads as zero or empty and
@@ -81,7 +104,11 @@ class ByteReader {
       out.clear();
       return;
     }
-    Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), out);
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
+    if (AsciiPrefix(bytes) == bytes.size())
+      out.assign(bytes);  // plain text reads as it stands
+    else
+      Cp1252ToUtf8(bytes, out);
   }
   // A little-endian whole number; 0 past the end. Saved games hold some
   // 15,000 of them, so this is one bounds check and one copy.

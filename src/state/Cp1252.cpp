@@ -89,19 +89,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The length of the plain ASCII start of the text, looked at eight bytes at
-// a time: a saved game holds some hundreds of texts.
-std::size_t AsciiPrefix(std::string_view s) {
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
-  return i;
-}
-
 void Cp1252ToUtf8(std::string_view bytes, std::string& out) {
   // Most text is plain ASCII, which is the same in both.
   const auto high = bytes.begin() + static_cast<std::ptrdiff_t>(AsciiPrefix(bytes));
@@ -118,9 +105,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) out += ByteOf(DecodeUtf8(utf8, i));
+  const std::size_t ascii = AsciiPrefix(utf8);
+  std::string out(utf8.substr(0, ascii));
+  if (ascii == utf8.size()) return out;
+  for (std::size_t i = ascii; i < utf8.size();) out += ByteOf(DecodeUtf8(utf8, i));
   return out;
 }
 

@@ -177,8 +177,7 @@ std::string BrokenRule(const SavedGame& s) {
 
 std::vector<uint8_t> SerializeSavedGame(const GameState& g, const std::string& musicFile) {
   std::vector<uint8_t> out;
-  out.reserve(EmptySavedGameSize + 4096);
-  ByteWriter w(out);
+  ByteWriter w(out, EmptySavedGameSize + 16384);
   w(int16_t{0});  // reserved
   HeroFields(w, g.Hero());
   w(g.CheatsUsed);
@@ -193,6 +192,7 @@ std::vector<uint8_t> SerializeSavedGame(const GameState& g, const std::string& m
   ActorFields(w, g.Mecha);
   WritePath(w, g.TowerFile, "The tower path");
   WritePath(w, musicFile, "The music file name");
+  w.Finish();
   return out;
 }
 

@@ -105,10 +105,10 @@ Outcome LoadTower(const std::string& path, bool rawForEditor, LoadedTower& out) 
 
 std::vector<uint8_t> SerializeTower(const TileMap& map, const TowerInfo& info) {
   std::vector<uint8_t> out;
-  out.reserve(EmptyTowerFileSize);
-  ByteWriter w(out);
+  ByteWriter w(out, EmptyTowerFileSize + 4096);
   w.Raw(map.Bytes);
   WriteTowerInfo(w, info);
+  w.Finish();
   return out;
 }
 
@@ -207,13 +207,16 @@ std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out
   out.resize(std::min(limit, expected));
   while (got < limit) {
     if (got == out.size()) out.resize(std::min(limit, std::max<std::size_t>(got * 2, 65536)));
-    const ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
+    const std::size_t asked = out.size() - got;
+    const ssize_t n = ::read(file.fd, out.data() + got, asked);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError();
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    // A regular file gives less than asked only at its end: no read more to see it.
+    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(n) < asked) break;
   }
   out.resize(got);
   return {};

@@ -189,12 +189,14 @@ TEST(Blast, TheBossOverAHoleIsFinishedButOnePushedOntoAHoleIsNot) {
     room[5][7] = 'b';
     room[5][static_cast<std::size_t>(hole - 1)] = ',';
     BlastFixture f(room);
+    f.AnswerPauses();  // the end of the tower
     f.PutHero(2, 9);
     f.PutMecha(128, 127);
     f.PutBomb(0, 7, 6);
     f.Explode(0);
     EXPECT_EQ(f.State.Mecha.X, 96) << hole;
-    EXPECT_EQ(f.Tile(8, 6), hole == 5 ? Tile::CherryBomb : Tile::Floor) << hole;
+    // Pushed onto the hole, the boss is finished by the cherry bomb's blast.
+    EXPECT_EQ(f.Blasts.size(), hole == 5 ? 1u : 2u) << hole;
   }
 }
 

@@ -187,6 +187,8 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"edkey up\n", ":1: 'edkey' needs a whole number"},
       {"close now\n", ":1: usage: close"},
       {"menu mnuSave\n", ":1: no menu command named 'mnuSave'"},  // the game's menus while the editor is closed
+      {"mecha 10\n", ":1: usage: mecha X Y"},
+      {"mecha 10 up\n", ":1: 'mecha' needs a whole number as argument 2"},
       {"edtag 3 on\n", ":1: usage: edtag BIT on|off (BIT 1, 2, 4 ... 128) or edtag close"},
       {"edtag 256 on\n", ":1: usage: edtag BIT on|off"},
       {"edtag 4 maybe\n", ":1: usage: edtag BIT on|off"},
@@ -207,6 +209,55 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
     EXPECT_EQ(r.Code, 1) << c.script;
     EXPECT_NE(r.Errors.find(c.error), std::string::npos) << r.Errors;
   }
+}
+
+TEST(HeadlessRunner, MovesTheBossAndShowsTheSpiralTheCheatsAndTheLayout) {
+  TempProgramFolder folder;
+  const std::vector<std::string> room(10, "..........");
+  WriteTowerSource(folder / "towers/start.nbt",
+                   "title \"Runner\"\nstartRoom 1\n" + RoomSource(1, room, "tags 24") + RoomSource(2, room));
+  const RunResult r = RunScript(folder,
+                                "mecha 7 9\n"
+                                "dump\n"
+                                "answer quilzen\n"
+                                "key 36 down\n"
+                                "key 36 up\n"
+                                "answer 9gfloxt\n"
+                                "answer 2\n"
+                                "key 36 down\n"
+                                "key 36 up\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);
+  const auto& first = r.Dumps[0];
+  EXPECT_EQ(first["mecha"], nlohmann::json::parse(R"({"Active": -1, "X": 7, "Y": 9, "Room": 1, "Frame": 1,
+                                                        "Cooldown": 20})"));
+  EXPECT_EQ(first["spiral"], nlohmann::json::parse(R"({"Active": true, "X": 10, "Y": 11, "Dir": 3, "LegLeft": 11,
+                                                         "LegLength": 11.0, "Ticks": 0})"));
+  EXPECT_EQ(first["cheats"], nlohmann::json::parse(R"({"DizzyMode": 0, "InfiniteLife": 0, "InfinitePower": 0})"));
+  EXPECT_EQ(first["clientHeight"], 374);
+  EXPECT_EQ(first["panelHeight"], 53);
+  EXPECT_EQ(first["clockEnabled"], true);
+  EXPECT_EQ(first["textsShown"], nlohmann::json::parse(R"(["Reloading Tower...", "Runner Loaded."])"));
+  EXPECT_TRUE(first["endScreens"].empty());
+
+  const auto& second = r.Dumps[1];
+  EXPECT_EQ(second["clientHeight"], 444);
+  EXPECT_EQ(second["panelHeight"], 123);
+  EXPECT_EQ(second["EffectsSpeed"], 2);
+  EXPECT_EQ(second["textsShown"],
+            nlohmann::json::parse(R"(["Developer Mode Toggled", "3d Room Effects Speed Changed To 2."])"));
+  EXPECT_EQ(second["inputBoxes"].size(), 3u);
+  EXPECT_EQ(second["inputBoxes"][2]["title"], "");
+}
+
+TEST(HeadlessRunner, TheBossCommandDoesNothingWithoutABoss) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const RunResult r = RunScript(folder, "mecha 7 9\ndump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  EXPECT_EQ(r.Dumps[0]["mecha"]["Active"], 0);
+  EXPECT_EQ(r.Dumps[0]["mecha"]["X"], 0);
 }
 
 TEST(HeadlessRunner, QuitEndsTheRunQuietly) {

@@ -1,5 +1,6 @@
 // Whole games, end to end: fixture towers played by the headless runner's
-// scripts (the Journey towers, and the Arsenal tower of the abilities).
+// scripts (the Journey towers, the Arsenal tower of the abilities, and the
+// Mecha tower played to its end).
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -150,6 +151,69 @@ TEST(Journey, TheArsenalTowerNeedsEveryAbility) {
   EXPECT_EQ(d[10]["Power"], d[9]["Power"]);
   EXPECT_EQ(d[11]["FreezeActive"], false);
   EXPECT_NE(balls(11), balls(9));
+}
+
+TEST(Journey, TheMechaTowerIsPlayedToItsEndTwice) {
+  const std::vector<nlohmann::json> d = Play("mecha.script", {"mecha"});
+  ASSERT_EQ(d.size(), 10u);
+  using Json = nlohmann::json;
+  auto heard = [&](int i, int n) {
+    const auto& s = d[i]["sounds"];
+    return std::find(s.begin(), s.end(), n) != s.end();
+  };
+  for (std::size_t i = 0; i < d.size(); ++i) EXPECT_TRUE(d[i]["clockEnabled"].get<bool>()) << i;
+
+  // The spiral reaches the hero who stands still: he falls, and the tower restarts.
+  EXPECT_EQ(d[1]["CurRoom"], 1);
+  EXPECT_TRUE(heard(1, 4) && heard(1, 8));
+  EXPECT_EQ(d[1]["textsShown"][1], "Reloading Tower...");
+  EXPECT_EQ(d[1]["Life"], 10);
+
+  // The second time he reaches the elevator while the floor falls.
+  EXPECT_EQ(d[2]["CurRoom"], 2);
+  EXPECT_EQ(d[2]["spiral"]["Active"], true);
+  EXPECT_EQ(d[2]["room"][(6 - 1) * 10 + (8 - 1)], Tile::UpElevator);
+  EXPECT_EQ(d[2]["room"][(10 - 1) * 10 + (10 - 1)], Tile::VisibleHole);
+
+  // Room 3: the boss is called in, lands, and one shot pushes it over the
+  // hole; it flies away with its taunt and the statues become elevators.
+  EXPECT_EQ(d[3]["CurRoom"], 3);
+  EXPECT_EQ(d[3]["tags"], 0);
+  EXPECT_EQ(d[3]["mecha"]["Active"], -1);
+  EXPECT_EQ(d[4]["laserShots"][0]["Stop"], "boss");
+  EXPECT_EQ(d[4]["mecha"]["Active"], 0);
+  EXPECT_EQ(d[4]["textsShown"], Json::array({"You've won for now, but I will be back.."}));
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{9, 2}, std::pair{8, 6}, std::pair{2, 9}, std::pair{9, 9}})
+    EXPECT_EQ(d[4]["room"][(y - 1) * 10 + (x - 1)], Tile::UpElevator) << x << " " << y;
+
+  // The last boss: destroyed over its hole, the end screen, a new game.
+  EXPECT_EQ(d[5]["CurRoom"], 4);
+  EXPECT_EQ(d[5]["tags"], TagLastMecha);
+  ASSERT_EQ(d[6]["endScreens"].size(), 1u);
+  const Json& end = d[6]["endScreens"][0];
+  EXPECT_EQ(end["closing"], "The last Mecha Nibbet is scrap. The tower is yours!");
+  EXPECT_EQ(end["stats"], "Mecha cleared.\rEnemies Killed: 100%\rSteps: 53 Cheats: Off");
+  EXPECT_EQ(end["heroX"], 144);
+  EXPECT_EQ(end["heroY"], 144);
+  EXPECT_EQ(end["allFloor"], true);
+  EXPECT_TRUE(heard(6, 14) && heard(6, 15));
+  EXPECT_EQ(d[6]["CurRoom"], 1);
+  EXPECT_EQ(d[6]["Steps"], 0);
+
+  // Cheats in the new game, with Home and with a right-click on the hero.
+  EXPECT_EQ(d[7]["CurRoom"], 4);
+  EXPECT_EQ(d[7]["CheatsUsed"], -1);
+  EXPECT_EQ(d[7]["cheats"]["InfiniteLife"], -1);
+  EXPECT_EQ(d[7]["textsShown"], Json::parse(R"(["Infinate Life Toggled.", "The last one. Make it count.",
+                                                 "Warped To Room 4.", "Full Power."])"));
+  EXPECT_EQ(d[7]["inputBoxes"].size(), 4u);
+  EXPECT_EQ(d[7]["inputBoxes"][2], Json::parse(R"({"prompt": "What room? Be careful. You may end up in a wall.",
+                                                    "title": "Nibbetwarp"})"));
+  EXPECT_EQ(d[8]["mecha"]["Cooldown"], 0);
+  ASSERT_EQ(d[9]["endScreens"].size(), 1u);
+  EXPECT_EQ(d[9]["endScreens"][0]["closing"], "Now that you've cheated your way to the end, try it without codes.");
+  EXPECT_EQ(d[9]["endScreens"][0]["stats"], "Mecha cleared.\rEnemies Killed: 100%\rSteps: 20 Cheats: On");
+  EXPECT_EQ(d[9]["CheatsUsed"], 0);
 }
 
 }  // namespace

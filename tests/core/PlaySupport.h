@@ -51,6 +51,18 @@ struct PlayFixture : GameFixture {
     }
     return numbers;
   }
+  // From now on every text pause is ended with a key, as a player would end
+  // it; PausesEnded counts them.
+  int PausesEnded = 0;
+  void AnswerPauses() {
+    presser_ = Platform.CreateTimer([this] {
+      if (!Game->panel.WaitingForKey) return;
+      ++PausesEnded;
+      Press(Vk::Space);
+    });
+    presser_->SetInterval(100);
+    presser_->SetEnabled(true);
+  }
   Actor& AddActor(uint8_t kind, int c, int r, int room = 1, bool alive = true) {
     Actor& a = State.Actors[++State.ActorCount];
     a = {};
@@ -63,6 +75,9 @@ struct PlayFixture : GameFixture {
     a.Dir = 1;
     return a;
   }
+
+ private:
+  std::unique_ptr<Timer> presser_;
 };
 
 // A game in play that also keeps what the abilities report: the laser

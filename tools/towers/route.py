@@ -128,7 +128,7 @@ def main():
                 here = [(a["index"], (a["X"] + 16) // 32 + 1, (a["Y"] + 25) // 32 + 1) for a in d["actors"]
                         if a["Room"] == d["CurRoom"] and a["Alive"]]
                 print("    actors", here, "steps", d["Steps"], "killed", d["EnemiesKilled"], "mecha", d["mecha"],
-                      "bombs", [(b["X"], b["Y"], b["Fuse"]) for b in d["bombs"]], "messages", d["messages"])
+                      "bombs", [(b["X"], b["Y"], b["Fuse"]) for b in d["bombs"]], "texts", d["textsShown"], "end", d["endScreens"])
             print(f"{move.split('#')[0].strip():<14} room {d['CurRoom']:>3} cell ({cx:>2},{cy:>2}) "
                   f"life {d['Life']:>2} pow {d['Power']:>2} keys {d['Keys']} bombs {d['Bombs']} sw {d['SwitchState']} "
                   f"{os.path.basename(d['TowerFile'])} {msg[:60]}")
