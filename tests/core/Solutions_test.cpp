@@ -47,11 +47,16 @@ struct Solution {
 };
 
 // Each solution plays its tower without dying (a death starts the tower
-// over) and ends in the next tower of the campaign.
+// over) and ends in the next tower of the campaign; the Training Tower's
+// goes home and on through the Hall of Doors, and the last one beats the
+// Mecha Nibbet, whose end screen starts a new game in the start tower.
 TEST(Solutions, EachTowerLeadsIntoTheNext) {
   const Solution solutions[] = {
       {"start", "start.nbt", "Nibbet3T.nbt", "The Training Tower"},
-      {"Nibbet3T", "Nibbet3T.nbt", "start.nbt", "Nibbet's First Steps"},
+      {"Nibbet3T", "Nibbet3T.nbt", "Nibbet3E1.nbt", "Episode 1: The Castle"},
+      {"Nibbet3E1", "Nibbet3E1.nbt", "Nibbet3E2.nbt", "Episode 2: The Caves"},
+      {"Nibbet3E2", "Nibbet3E2.nbt", "Nibbet3E3.nbt", "Episode 3: The Machine Tower"},
+      {"Nibbet3E3", "Nibbet3E3.nbt", "start.nbt", "Nibbet's First Steps"},
   };
   for (const Solution& s : solutions) {
     SCOPED_TRACE(s.Name);
@@ -68,6 +73,23 @@ TEST(Solutions, EachTowerLeadsIntoTheNext) {
       EXPECT_TRUE(d[i]["messageBoxes"].empty()) << i;
     }
   }
+}
+
+// The end of the campaign: the Mecha Nibbet pushed into the hole of his
+// hall, and the end screen with the tower's closing text and statistics.
+TEST(Solutions, TheLastTowerEndsWithTheEndScreen) {
+  const std::vector<nlohmann::json> d = PlaySolution("Nibbet3E3", "Nibbet3E3.nbt");
+  ASSERT_FALSE(d.empty());
+  nlohmann::json ends = nlohmann::json::array();
+  for (const nlohmann::json& dump : d)
+    for (const nlohmann::json& e : dump["endScreens"]) ends.push_back(e);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["closing"], "The Mecha Nibbet is scrap, and the towers are Nibbet's again. You have beaten Nibbet 3!");
+  const std::string stats = ends[0]["stats"];
+  EXPECT_EQ(stats.rfind("Episode 3: The Machine Tower cleared.\rEnemies Killed: ", 0), 0u) << stats;
+  EXPECT_NE(stats.find("%\rSteps: "), std::string::npos) << stats;
+  EXPECT_TRUE(stats.ends_with(" Cheats: Off")) << stats;
+  EXPECT_EQ(d.back()["mecha"]["Active"], 0);
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ A route has one move per line; '#' starts a comment, which is copied.
   ack                     a key that ends a text pause (an exit text)
   press CODE [MS]         a key by its code (Windows virtual-key code)
   wait MS                 let time pass
-Any other line (key, ms, tick, seed, dump, answer ...) is a runner command
-and is copied as it stands.
+Every move ends with "sync" (the game finishes what the move started before
+the next one). Any other line (key, ms, tick, seed, dump, answer ...) is a
+runner command and is copied as it stands.
 """
 import json
 import os
@@ -33,6 +34,10 @@ KEYS = {"R": 39, "L": 37, "U": 38, "D": 40}
 # ride, the laser's beam), so most need no time of their own.
 SETTLE = {"walk": 0, "out": 0, "use": 0, "fire": 0, "bomb": 0, "esp": 0, "freeze": 0, "light": 0, "ack": 0}
 ABILITY = {"fire": 97, "bomb": 96, "esp": 13, "freeze": 20, "light": 45, "ack": 16}
+
+
+# Runner commands are copied as they stand, without a sync after them.
+RUNNER = ("seed", "answer", "dump", "key", "ms", "tick", "menu", "click", "screenshot", "sync")
 
 
 def expand(line):
@@ -88,10 +93,10 @@ def compile_route(lines, name, trace=False):
         if not line:
             continue
         out.extend(c for c in expand(line) if c != "ms 0")
-        if line.split()[0] not in ("seed", "answer", "dump"):
+        if line.split()[0] not in RUNNER:
             out.append("sync")
         # A dump on every arrival in a room lets a test see the way taken.
-        if (trace or line.split()[0] in ("out", "use")) and out[-1] != "dump":
+        if line.split()[0] not in RUNNER and (trace or line.split()[0] in ("out", "use")):
             out.append("dump")
     return out
 
@@ -109,7 +114,8 @@ def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "trace":
         game = sys.argv[4] if len(sys.argv) > 4 else os.path.join(os.path.dirname(__file__), "../../build/game")
         route = read_route(sys.argv[2])
-        moves = [r for r in route if r.split("#", 1)[0].strip()]
+        moves = [r for r in route if r.split("#", 1)[0].strip() and
+                 (r.split()[0] not in RUNNER or r.split()[0] == "dump")]
         with tempfile.NamedTemporaryFile("w", suffix=".script", delete=False) as f:
             f.write("\n".join(compile_route(route, "trace", trace=True)) + "\n")
         out = subprocess.run([os.path.join(game, "nibbet3"), "--headless", "--script", f.name, sys.argv[3]],
