@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Turns a route (a short list of moves through a tower) into a headless
+runner script, and traces a route against the game while a tower is drawn.
+
+  route.py compile ROUTE [SCRIPT]       writes the runner script (stdout)
+  route.py trace ROUTE TOWER [GAME]     plays it, one line per move
+
+A route has one move per line; '#' starts a comment, which is copied.
+
+  R n / L n / U n / D n   walk n cells (Shift held: two 16-pixel steps a cell)
+  r n / l n / u n / d n   n plain steps of 10 pixels
+  step R|L|U|D            one 16-pixel step (half a cell: after a fall the hero
+                          stands half a cell off, where he fell in)
+  out R|L|U|D [ack] [MS]  walk over the room edge and wait for the slide; ack
+                          ends the room's exit text first
+  use [ack] [MS]          Space: switch, elevator, bomb; ack ends the exit text
+  fire | bomb | esp | freeze | light      keypad 1 / keypad 0 / Enter / Caps Lock / Insert
+  ack                     a key that ends a text pause (an exit text)
+  press CODE [MS]         a key by its code (Windows virtual-key code)
+  wait MS                 let time pass
+Every move ends with "sync" (the game finishes what the move started before
+the next one). Any other line (key, ms, tick, seed, dump, answer ...) is a
+runner command and is copied as it stands.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+KEYS = {"R": 39, "L": 37, "U": 38, "D": 40}
+# How long each kind of move lets the game run on afterwards, in ms. Every
+# move ends with a sync, which lets the game finish handling it (a slide, a
+# ride, the laser's beam), so most need no time of their own.
+SETTLE = {"walk": 0, "out": 0, "use": 0, "fire": 0, "bomb": 0, "esp": 0, "freeze": 0, "light": 0, "ack": 0}
+ABILITY = {"fire": 97, "bomb": 96, "esp": 13, "freeze": 20, "light": 45, "ack": 16}
+
+
+# Runner commands are copied as they stand, without a sync after them.
+RUNNER = ("seed", "answer", "dump", "key", "ms", "tick", "menu", "click", "screenshot", "sync")
+
+
+def expand(line):
+    """The runner commands of one route line."""
+    words = line.split()
+    if not words:
+        return []
+    verb, args = words[0], words[1:]
+    if verb in KEYS and len(args) == 1:
+        n = int(args[0])
+        return [f"key {KEYS[verb]} down shift", f"tick {2 * n - 1}", f"key {KEYS[verb]} up", f"ms {SETTLE['walk']}"]
+    if verb.upper() in KEYS and verb.islower() and len(args) == 1:
+        n = int(args[0])
+        code = KEYS[verb.upper()]
+        return [f"key {code} down", f"tick {n - 1}" if n > 1 else "ms 20", f"key {code} up", f"ms {SETTLE['walk']}"]
+    if verb == "step":
+        return [f"key {KEYS[args[0]]} down shift", "ms 20", f"key {KEYS[args[0]]} up"]
+    if verb == "out":
+        code = KEYS[args[0]]
+        step = [f"key {code} down shift", "ms 20", f"key {code} up"]
+        # Upwards the first step keeps the hero's foot in the top row (his
+        # picture stands higher than his cell); the second crosses.
+        # An exit text holds the game until a key: "out L ack" gives it one.
+        ack = ["ms 300", "key 16 down", "ms 20", "key 16 up"] if "ack" in args[1:] else []
+        settle = next((int(a) for a in args[1:] if a.isdigit()), SETTLE["out"])
+        return step + (["ms 60"] + step if args[0] == "U" else []) + ack + [f"ms {settle}"]
+    if verb == "use":
+        # "use ack": the ride leaves a room with an exit text, which waits for a key.
+        ack = ["ms 300", "key 16 down", "ms 20", "key 16 up"] if "ack" in args else []
+        settle = next((int(a) for a in args if a.isdigit()), SETTLE["use"])
+        return ["key 32 down", "ms 20", "key 32 up"] + ack + [f"ms {settle}"]
+    if verb in ABILITY:
+        return [f"key {ABILITY[verb]} down", "ms 20", f"key {ABILITY[verb]} up", f"ms {int(args[0]) if args else SETTLE[verb]}"]
+    if verb == "press":
+        return [f"key {int(args[0])} down", "ms 20", f"key {int(args[0])} up", f"ms {int(args[1]) if len(args) > 1 else 100}"]
+    if verb == "wait":
+        return [f"ms {int(args[0])}"]
+    return [line]
+
+
+def read_route(path):
+    with open(path, encoding="utf-8") as f:
+        return [raw.rstrip("\n") for raw in f]
+
+
+def compile_route(lines, name, trace=False):
+    out = [f"# Made from {name} by tools/towers/route.py; edit the route, not this file."]
+    for raw in lines:
+        line = raw.split("#", 1)[0].strip() if not raw.lstrip().startswith(("answer",)) else raw.strip()
+        comment = raw[len(raw.split("#", 1)[0]):].strip() if "#" in raw and not raw.lstrip().startswith("answer") else ""
+        if comment:
+            out.append(comment)
+        if not line:
+            continue
+        out.extend(c for c in expand(line) if c != "ms 0")
+        if line.split()[0] not in RUNNER:
+            out.append("sync")
+        # A dump on every arrival in a room lets a test see the way taken.
+        if line.split()[0] not in RUNNER and (trace or line.split()[0] in ("out", "use")):
+            out.append("dump")
+    return out
+
+
+def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "compile":
+        lines = compile_route(read_route(sys.argv[2]), os.path.basename(sys.argv[2]))
+        text = "\n".join(lines) + "\n"
+        if len(sys.argv) > 3:
+            with open(sys.argv[3], "w", encoding="utf-8") as f:
+                f.write(text)
+        else:
+            sys.stdout.write(text)
+        return 0
+    if len(sys.argv) >= 4 and sys.argv[1] == "trace":
+        game = sys.argv[4] if len(sys.argv) > 4 else os.path.join(os.path.dirname(__file__), "../../build/game")
+        route = read_route(sys.argv[2])
+        moves = [r for r in route if r.split("#", 1)[0].strip() and
+                 (r.split()[0] not in RUNNER or r.split()[0] == "dump")]
+        with tempfile.NamedTemporaryFile("w", suffix=".script", delete=False) as f:
+            f.write("\n".join(compile_route(route, "trace", trace=True)) + "\n")
+        out = subprocess.run([os.path.join(game, "nibbet3"), "--headless", "--script", f.name, sys.argv[3]],
+                             capture_output=True, text=True)
+        os.unlink(f.name)
+        dumps = [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+        i = 0
+        for move in moves:
+            if i >= len(dumps):
+                break
+            d = dumps[i]
+            i += 1
+            cx, cy = (d["HeroX"] + 16) // 32 + 1, (d["HeroY"] + 33) // 32 + 1
+            msg = d["message"].replace("\r", " | ")
+            if os.environ.get("ACTORS"):
+                here = [(a["index"], (a["X"] + 16) // 32 + 1, (a["Y"] + 25) // 32 + 1) for a in d["actors"]
+                        if a["Room"] == d["CurRoom"] and a["Alive"]]
+                print("    actors", here, "steps", d["Steps"], "killed", d["EnemiesKilled"], "mecha", d["mecha"],
+                      "bombs", [(b["X"], b["Y"], b["Fuse"]) for b in d["bombs"]], "texts", d["textsShown"], "end", d["endScreens"])
+            print(f"{move.split('#')[0].strip():<14} room {d['CurRoom']:>3} cell ({cx:>2},{cy:>2}) "
+                  f"life {d['Life']:>2} pow {d['Power']:>2} keys {d['Keys']} bombs {d['Bombs']} sw {d['SwitchState']} "
+                  f"{os.path.basename(d['TowerFile'])} {msg[:60]}")
+        if out.stderr:
+            print(out.stderr, file=sys.stderr)
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
