@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The towers the game ships: each is clean by the tower checker, and between
+# The towers the game ships: each is clean by the tower checker, between
 # them they use every tile of the editor's palette, every room tag and every
-# room song.
+# room song, and their texts fit the message panel's two lines.
 # Usage: shipped_towers.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -34,11 +34,14 @@ songs = {room["music"].lower().removesuffix(".mid") for tower in towers for room
 shipped = {name.lower().removesuffix(".mid") for name in os.listdir(sys.argv[1])}
 missing = [t for t in range(36) if t != 16 and t not in tiles]
 problems = []
+texts = [t["endMessage"] for t in towers] + [room[k] for t in towers for room in t["rooms"] for k in ("enterText", "exitText")]
+long = sorted({t for t in texts if len(t) > 70})
+if long: problems.append(f"texts longer than the panel shows (70 characters): {long}")
 if missing: problems.append(f"palette tiles used nowhere: {missing}")
 if tags != 255: problems.append(f"room tags used nowhere: {[b for b in range(8) if not tags & 1 << b]}")
 if shipped - songs: problems.append(f"songs used nowhere: {sorted(shipped - songs)}")
 if songs - shipped: problems.append(f"songs that are not shipped: {sorted(songs - shipped)}")
-print("\n".join(problems) or f"{len(towers)} towers use every palette tile, room tag and song")
+print("\n".join(problems) or f"{len(towers)} towers use every palette tile, room tag and song; texts fit")
 sys.exit(1 if problems else 0)
 ' "$game/midi" || status=1
 exit $status

@@ -84,7 +84,7 @@ TEST(Solutions, TheLastTowerEndsWithTheEndScreen) {
   for (const nlohmann::json& dump : d)
     for (const nlohmann::json& e : dump["endScreens"]) ends.push_back(e);
   ASSERT_EQ(ends.size(), 1u);
-  EXPECT_EQ(ends[0]["closing"], "The Mecha Nibbet is scrap, and the towers are Nibbet's again. You have beaten Nibbet 3!");
+  EXPECT_EQ(ends[0]["closing"], "The Mecha Nibbet is scrap! You have beaten Nibbet 3!");
   const std::string stats = ends[0]["stats"];
   EXPECT_EQ(stats.rfind("Episode 3: The Machine Tower cleared.\rEnemies Killed: ", 0), 0u) << stats;
   EXPECT_NE(stats.find("%\rSteps: "), std::string::npos) << stats;

@@ -3,7 +3,8 @@
 runner script, and traces a route against the game while a tower is drawn.
 
   route.py compile ROUTE [SCRIPT]       writes the runner script (stdout)
-  route.py trace ROUTE TOWER [GAME]     plays it, one line per move
+  route.py trace [-v] ROUTE TOWER [GAME]   plays it, one line per move (-v: the
+                                        enemies, bombs, boss and texts too)
 
 A route has one move per line; '#' starts a comment, which is copied.
 
@@ -29,50 +30,44 @@ import sys
 import tempfile
 
 KEYS = {"R": 39, "L": 37, "U": 38, "D": 40}
-# How long each kind of move lets the game run on afterwards, in ms. Every
-# move ends with a sync, which lets the game finish handling it (a slide, a
-# ride, the laser's beam), so most need no time of their own.
-SETTLE = {"walk": 0, "out": 0, "use": 0, "fire": 0, "bomb": 0, "esp": 0, "freeze": 0, "light": 0, "ack": 0}
 ABILITY = {"fire": 97, "bomb": 96, "esp": 13, "freeze": 20, "light": 45, "ack": 16}
-
-
+# A key that ends a text pause (Shift does nothing else).
+ACK = ["ms 300", "key 16 down", "ms 20", "key 16 up"]
 # Runner commands are copied as they stand, without a sync after them.
 RUNNER = ("seed", "answer", "dump", "key", "ms", "tick", "menu", "click", "screenshot", "sync")
 
 
+def tap(code, shift=False):
+    return [f"key {code} down" + (" shift" if shift else ""), "ms 20", f"key {code} up"]
+
+
+def number(args, default=0):
+    """The first number among a move's words: how long to let the game run on, in ms."""
+    return [f"ms {n}" for n in [next((int(a) for a in args if a.isdigit()), default)] if n]
+
+
 def expand(line):
     """The runner commands of one route line."""
-    words = line.split()
-    if not words:
-        return []
-    verb, args = words[0], words[1:]
+    verb, args = line.split()[0], line.split()[1:]
     if verb in KEYS and len(args) == 1:
-        n = int(args[0])
-        return [f"key {KEYS[verb]} down shift", f"tick {2 * n - 1}", f"key {KEYS[verb]} up", f"ms {SETTLE['walk']}"]
+        return [f"key {KEYS[verb]} down shift", f"tick {2 * int(args[0]) - 1}", f"key {KEYS[verb]} up"]
     if verb.upper() in KEYS and verb.islower() and len(args) == 1:
-        n = int(args[0])
-        code = KEYS[verb.upper()]
-        return [f"key {code} down", f"tick {n - 1}" if n > 1 else "ms 20", f"key {code} up", f"ms {SETTLE['walk']}"]
+        n, code = int(args[0]), KEYS[verb.upper()]
+        return [f"key {code} down", f"tick {n - 1}" if n > 1 else "ms 20", f"key {code} up"]
     if verb == "step":
-        return [f"key {KEYS[args[0]]} down shift", "ms 20", f"key {KEYS[args[0]]} up"]
+        return tap(KEYS[args[0]], shift=True)
     if verb == "out":
-        code = KEYS[args[0]]
-        step = [f"key {code} down shift", "ms 20", f"key {code} up"]
+        step = tap(KEYS[args[0]], shift=True)
         # Upwards the first step keeps the hero's foot in the top row (his
-        # picture stands higher than his cell); the second crosses.
-        # An exit text holds the game until a key: "out L ack" gives it one.
-        ack = ["ms 300", "key 16 down", "ms 20", "key 16 up"] if "ack" in args[1:] else []
-        settle = next((int(a) for a in args[1:] if a.isdigit()), SETTLE["out"])
-        return step + (["ms 60"] + step if args[0] == "U" else []) + ack + [f"ms {settle}"]
+        # picture stands higher than his cell); the second crosses. An exit
+        # text holds the game until a key: "out L ack" gives it one.
+        return step + (["ms 60"] + step if args[0] == "U" else []) + (ACK if "ack" in args else []) + number(args)
     if verb == "use":
-        # "use ack": the ride leaves a room with an exit text, which waits for a key.
-        ack = ["ms 300", "key 16 down", "ms 20", "key 16 up"] if "ack" in args else []
-        settle = next((int(a) for a in args if a.isdigit()), SETTLE["use"])
-        return ["key 32 down", "ms 20", "key 32 up"] + ack + [f"ms {settle}"]
+        return tap(32) + (ACK if "ack" in args else []) + number(args)
     if verb in ABILITY:
-        return [f"key {ABILITY[verb]} down", "ms 20", f"key {ABILITY[verb]} up", f"ms {int(args[0]) if args else SETTLE[verb]}"]
+        return tap(ABILITY[verb]) + number(args)
     if verb == "press":
-        return [f"key {int(args[0])} down", "ms 20", f"key {int(args[0])} up", f"ms {int(args[1]) if len(args) > 1 else 100}"]
+        return tap(int(args[0])) + number(args[1:], 100)
     if verb == "wait":
         return [f"ms {int(args[0])}"]
     return [line]
@@ -86,18 +81,19 @@ def read_route(path):
 def compile_route(lines, name, trace=False):
     out = [f"# Made from {name} by tools/towers/route.py; edit the route, not this file."]
     for raw in lines:
-        line = raw.split("#", 1)[0].strip() if not raw.lstrip().startswith(("answer",)) else raw.strip()
-        comment = raw[len(raw.split("#", 1)[0]):].strip() if "#" in raw and not raw.lstrip().startswith("answer") else ""
-        if comment:
-            out.append(comment)
+        # answer takes the rest of its line, '#' included
+        line, _, comment = (raw, "", "") if raw.lstrip().startswith("answer") else raw.partition("#")
+        line = line.strip()
+        if comment.strip():
+            out.append("#" + comment.rstrip())
         if not line:
             continue
-        out.extend(c for c in expand(line) if c != "ms 0")
+        out.extend(expand(line))
         if line.split()[0] not in RUNNER:
             out.append("sync")
-        # A dump on every arrival in a room lets a test see the way taken.
-        if line.split()[0] not in RUNNER and (trace or line.split()[0] in ("out", "use")):
-            out.append("dump")
+            # A dump on every arrival in a room lets a test see the way taken.
+            if trace or line.split()[0] in ("out", "use"):
+                out.append("dump")
     return out
 
 
@@ -111,6 +107,9 @@ def main():
         else:
             sys.stdout.write(text)
         return 0
+    verbose = "-v" in sys.argv
+    if verbose:
+        sys.argv.remove("-v")
     if len(sys.argv) >= 4 and sys.argv[1] == "trace":
         game = sys.argv[4] if len(sys.argv) > 4 else os.path.join(os.path.dirname(__file__), "../../build/game")
         route = read_route(sys.argv[2])
@@ -130,7 +129,7 @@ def main():
             i += 1
             cx, cy = (d["HeroX"] + 16) // 32 + 1, (d["HeroY"] + 33) // 32 + 1
             msg = d["message"].replace("\r", " | ")
-            if os.environ.get("ACTORS"):
+            if verbose:
                 here = [(a["index"], (a["X"] + 16) // 32 + 1, (a["Y"] + 25) // 32 + 1) for a in d["actors"]
                         if a["Room"] == d["CurRoom"] and a["Alive"]]
                 print("    actors", here, "steps", d["Steps"], "killed", d["EnemiesKilled"], "mecha", d["mecha"],
