@@ -107,6 +107,15 @@ void CombineRow(uint32_t* __restrict d, const uint32_t* __restrict s, int w, Com
   for (; col < w; ++col) d[col] = combine(d[col], s[col]);
 }
 
+// A row of a sprite through its mask, eight pixels at a time as above.
+void MaskRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict p, int w) {
+  constexpr int Chunk = 8;
+  int col = 0;
+  for (; col + Chunk <= w; col += Chunk)
+    for (int k = 0; k < Chunk; ++k) d[col + k] = (d[col + k] & m[col + k]) | p[col + k];
+  for (; col < w; ++col) d[col] = (d[col] & m[col]) | p[col];
+}
+
 }  // namespace
 
 void BitBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC* src, int sx, int sy, RasterOp op) {
@@ -189,12 +198,8 @@ void MaskedBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& ma
   h = std::min({h, dst.Height - y, mask.Height - sy});
   if (w <= 0 || h <= 0) return;
   dst.NoteDamage(x, y, w, h);
-  for (int row = 0; row < h; ++row) {
-    uint32_t* __restrict d = dst.Row(y + row) + x;
-    const uint32_t* __restrict m = mask.Row(sy + row) + sx;
-    const uint32_t* __restrict p = picture.Row(sy + row) + sx;
-    for (int col = 0; col < w; ++col) d[col] = (d[col] & m[col]) | p[col];
-  }
+  for (int row = 0; row < h; ++row)
+    MaskRow(dst.Row(y + row) + x, mask.Row(sy + row) + sx, picture.Row(sy + row) + sx, w);
 }
 
 void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& src, int sx, int sy, int sw, int sh,

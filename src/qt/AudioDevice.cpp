@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <thread>
 #include <type_traits>
 
 namespace nibbet {
@@ -56,19 +57,33 @@ const Mixer* Mixer::Get() {
 
 namespace {
 
+// Closing waits for SDL's mixing thread to end, which takes up to a buffer's
+// time and far more on a busy machine: it runs on a thread of its own so that
+// play does not stall, and opening again waits for it.
+std::thread closing;
+struct JoinAtExit {
+  ~JoinAtExit() {
+    if (closing.joinable()) closing.join();
+  }
+} joinAtExit;
+
 void CloseDevice() {
   if (state != State::Open) return;
-  const Mixer* mix = Mixer::Get();
-  mix->CloseAudio();
-  mix->QuitSubSystem(SDL_INIT_AUDIO);
   state = State::Closed;
   users[0] = users[1] = false;
+  if (closing.joinable()) closing.join();
+  const Mixer* mix = Mixer::Get();
+  closing = std::thread([mix] {
+    mix->CloseAudio();
+    mix->QuitSubSystem(SDL_INIT_AUDIO);
+  });
 }
 
 }  // namespace
 
 bool AudioDevice::Open(User user) {
   if (state == State::Closed) {
+    if (closing.joinable()) closing.join();
     state = State::Off;
     const Mixer* mix = Mixer::Get();
     // SDL would otherwise take over SIGINT and SIGTERM and turn them into
@@ -95,6 +110,10 @@ void AudioDevice::Release(User user) {
 }
 
 bool AudioDevice::IsOpen() { return state == State::Open; }
+
+void AudioDevice::FinishClosing() {
+  if (closing.joinable()) closing.join();
+}
 
 std::string AudioDevice::SoundFont() {
   for (const std::string& path : SoundFonts) {

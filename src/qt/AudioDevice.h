@@ -50,6 +50,9 @@ class AudioDevice {
   // The user is done with it: it closes once neither uses it.
   static void Release(User user);
   static bool IsOpen();
+  // Waits until a close that is under way has finished (it runs on a
+  // thread of its own).
+  static void FinishClosing();
   // The General MIDI sound font songs are played with: the first of
   // SoundFonts that exists, "" when none does.
   static std::string SoundFont();

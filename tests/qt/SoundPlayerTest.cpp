@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "qt/AudioDevice.h"
 #include "qt/SoundPlayer.h"
 #include "TempFolder.h"
 
@@ -63,11 +64,13 @@ TEST_F(SoundPlayerTest, OneSoundAtATime) {
 
 TEST_F(SoundPlayerTest, DeviceOpensOnTheFirstSoundAndClosesAgain) {
   SoundPlayer player;
+  AudioDevice::FinishClosing();  // the players of the tests before
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   player.Play(Path("ding.wav"));
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   player.Close();
   EXPECT_FALSE(player.Playing());
+  AudioDevice::FinishClosing();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   // Closing is not the end: a later sound opens the device again.
   player.Play(Path("ding.wav"));
