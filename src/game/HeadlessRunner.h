@@ -36,6 +36,9 @@ struct HeadlessOptions {
   int Room = 0;
   // The per-user data folder (the editor's recovery copies); "" for none.
   std::string DataFolder;
+  // When set, the run is recorded as a script, handed over whole after
+  // every change.
+  std::function<void(const std::string&)> Record;
 };
 
 // Runs the script; dumps go to out, errors to err. Returns the exit code:

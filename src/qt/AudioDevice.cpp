@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
+
+#include "qt/SoundFonts.h"
 
 namespace nibbet {
 
@@ -40,14 +43,20 @@ Mixer Load() {
   find(m.ResumeMusic, "Mix_ResumeMusic");
   find(m.PausedMusic, "Mix_PausedMusic");
   find(m.PlayingMusic, "Mix_PlayingMusic");
+  find(m.Volume, "Mix_Volume");
+  find(m.VolumeMusic, "Mix_VolumeMusic");
   return complete ? m : Mixer{};
 }
 
 enum class State { Closed, Open, Off };
 State state = State::Closed;
+int effectsVolume = 100, musicVolume = 100;  // per cent
 
-// The General MIDI sound font the set-up installs.
-constexpr const char* SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+void ApplyVolumes() {
+  const Mixer* mix = Mixer::Get();
+  mix->Volume(-1, effectsVolume * MIX_MAX_VOLUME / 100);
+  mix->VolumeMusic(musicVolume * MIX_MAX_VOLUME / 100);
+}
 
 }  // namespace
 
@@ -64,8 +73,7 @@ bool AudioDevice::Open() {
     // events nobody reads, and the game could no longer be stopped that way.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     if (!mix || mix->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    struct stat info {};
-    if (::stat(SoundFont, &info) == 0) mix->SetSoundFonts(SoundFont);
+    if (const std::string font = FindSoundFont(); !font.empty()) mix->SetSoundFonts(font.c_str());
     mix->Init(MIX_INIT_MID);  // MIDI through FluidSynth; without it songs are silent
     if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       mix->QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,6 +81,7 @@ bool AudioDevice::Open() {
     }
     mix->AllocateChannels(1);
     state = State::Open;
+    ApplyVolumes();
   }
   return state == State::Open;
 }
@@ -86,5 +95,11 @@ void AudioDevice::Close() {
 }
 
 bool AudioDevice::IsOpen() { return state == State::Open; }
+
+void AudioDevice::SetVolumes(int effects, int music) {
+  effectsVolume = std::clamp(effects, 0, 100);
+  musicVolume = std::clamp(music, 0, 100);
+  if (state == State::Open) ApplyVolumes();
+}
 
 }  // namespace nibbet

@@ -31,6 +31,8 @@ struct Mixer {
   decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
   decltype(&Mix_PausedMusic) PausedMusic = nullptr;
   decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
 
   // The library, loaded on the first call; nullptr when it cannot be.
   static const Mixer* Get();
@@ -44,6 +46,8 @@ class AudioDevice {
   // Closes it (at program end).
   static void Close();
   static bool IsOpen();
+  // Effects and music volumes in per cent, now and whenever the device opens.
+  static void SetVolumes(int effects, int music);
 };
 
 }  // namespace nibbet
