@@ -77,7 +77,7 @@ void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& tower) {
   options.CommandLine = JoinArguments(tower);
-  options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
+  options.ProgramFolder = nibbet::QtPlatform::ThisProgramsFolder();
   options.DecodePicture = nibbet::DecodePictureFile;
   options.SaveScreenshot = nibbet::SaveShownWindow;
   options.SaveSplashshot = nibbet::SaveSplash;

@@ -10,6 +10,7 @@ packages=(
   fonts-comic-neue fonts-liberation2
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdg-utils
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -214,7 +214,17 @@ bool QtPlatform::OpenTextViewer(const std::string& path) {
 
 std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodePictureFile(path); }
 
-std::string QtPlatform::ProgramFolder() { return FromQt(QCoreApplication::applicationDirPath()); }
+std::string QtPlatform::ProgramFolder() { return ThisProgramsFolder(); }
+
+std::string QtPlatform::ThisProgramsFolder() {
+  // A portable game keeps its data beside the program; an installed one
+  // under share/nibbet3 of its prefix.
+  const QDir program(QCoreApplication::applicationDirPath());
+  const QDir installed(program.filePath(QStringLiteral("../share/nibbet3")));
+  if (!program.exists(QStringLiteral("towers")) && installed.exists(QStringLiteral("towers")))
+    return FromQt(installed.canonicalPath());
+  return FromQt(program.path());
+}
 
 uint64_t QtPlatform::ClockSeed() {
   if (Seed) return *Seed;

@@ -43,6 +43,8 @@ class QtPlatform : public Platform {
   bool OpenTextViewer(const std::string& path) override;
   std::optional<Image> DecodePicture(const std::string& path) override;
   std::string ProgramFolder() override;
+  // The executable's folder, or prefix/share/nibbet3 for an installed game.
+  static std::string ThisProgramsFolder();
   uint64_t ClockSeed() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;

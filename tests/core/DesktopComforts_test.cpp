@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "game/HeadlessRunner.h"
 #include "game/Gamepad.h"
 #include "game/KeyBindings.h"
+#include "state/ProgramPaths.h"
 #include "play/Keyboard.h"
 
 namespace nibbet::test {
@@ -199,6 +203,36 @@ TEST(Gamepad, TheStickWalksBeyondItsDeadZoneAlongTheAxisPushedFurther) {
     EXPECT_EQ(pad.HeldKey(), c.held) << c.x << ", " << c.y;
     EXPECT_EQ(f.Game->keys.HeldKey, c.held) << c.x << ", " << c.y;
   }
+}
+
+TEST(PlayerFiles, GoToTheUsersFolderWhenTheProgramsIsNotTheirs) {
+  TempProgramFolder root;
+  namespace fs = std::filesystem;
+  const std::string user = root / "data/nibbet3";
+  const std::string portable = root / "game";
+  const std::string installed = root / "prefix/share/nibbet3";
+  fs::create_directories(portable + "/savegame");
+  fs::create_directories(installed + "/towers");
+  EXPECT_EQ(PlayerFolder(portable, user, "savegame"), portable + "/savegame");
+  EXPECT_EQ(PlayerFolder(installed, user, "savegame"), user + "/savegame");
+  EXPECT_TRUE(fs::is_directory(user + "/savegame"));
+  EXPECT_EQ(PlayerFolder(installed, user, "towers"), user + "/towers");
+  EXPECT_EQ(PlayerFolder(installed, "", "savegame"), installed + "/savegame");  // no user folder known
+  if (::geteuid() != 0) {  // permissions do not stop root
+    fs::permissions(portable, fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(portable + "/savegame", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(PlayerFolder(portable, user, "savegame"), user + "/savegame");
+    fs::permissions(portable, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(portable + "/savegame", fs::perms::owner_write, fs::perm_options::add);
+  }
+
+  // A link finds a tower in either place, the program's first.
+  WriteTower(installed + "/towers/shared.nbt", "Shipped");
+  WriteTower(user + "/towers/Mine.nbt", "Mine");
+  WriteTower(user + "/towers/shared.nbt", "Copy");
+  EXPECT_EQ(LinkedTowerPath(installed, user, "shared.nbt"), installed + "/towers/shared.nbt");
+  EXPECT_EQ(LinkedTowerPath(installed, user, "mine.NBT"), user + "/towers/Mine.nbt");
+  EXPECT_EQ(LinkedTowerPath(installed, user, "gone.nbt"), installed + "/towers/gone.nbt");
 }
 
 // Runs a script headless; the last dump, and the recording when asked.

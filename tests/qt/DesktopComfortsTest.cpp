@@ -19,6 +19,7 @@
 #include "qt/ClientArea.h"
 #include "qt/ControlsDialog.h"
 #include "qt/GameWindow.h"
+#include "qt/GamepadWatcher.h"
 #include "qt/SoundFonts.h"
 #include "qt/VolumeDialog.h"
 #include "TempFolder.h"
@@ -120,6 +121,20 @@ TEST_F(DesktopWindowTest, FullScreenCentresTheClientAtAWholeZoomAndComesBack) {
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_EQ(window.size(), windowed);
   EXPECT_EQ(window.Client().Origin(), QPoint(0, 0));
+}
+
+TEST_F(DesktopWindowTest, AGamepadIsLookedForOnlyWhenAnInputDeviceIsThere) {
+  TempFolder input;
+  {
+    GamepadWatcher none(game, input.Folder());
+    EXPECT_FALSE(none.SdlStarted());  // nothing to look for: SDL stays unloaded
+    EXPECT_FALSE(none.PollTimer().isActive());
+  }
+  input.Write("event3", "");  // a device that is no game controller
+  GamepadWatcher device(game, input.Folder());
+  EXPECT_FALSE(device.Connected());
+  EXPECT_FALSE(device.PollTimer().isActive());  // no controller, no reading
+  EXPECT_EQ(device.PollTimer().interval(), 50);
 }
 
 TEST(SoundFonts, LookedForInOrder) {
