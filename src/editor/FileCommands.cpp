@@ -99,7 +99,8 @@ void DMain::mnuOpen_Click() {
   ResumeNext([&] {
     towers_.ReadTowerFile(path, true);
     importedFrom_.clear();
-    TowerReplaced(!Modified);
+    // The tower is its file now: leaving asks nothing until it is edited.
+    TowerReplaced(true);
     ShowLoadedTower();
     OfferRecovery(g.TowerFile, false);
   });

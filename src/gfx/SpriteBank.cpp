@@ -1,6 +1,5 @@
 #include "gfx/SpriteBank.h"
 
-
 #include "game/frmMain.h"
 #include "gfx/Assets.h"
 #include "state/ProgramPaths.h"

@@ -1,6 +1,7 @@
 #include "qt/CheckTowerDialog.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <algorithm>
 
 #include "qt/FormControls.h"
@@ -20,6 +21,10 @@ CheckTowerDialog::CheckTowerDialog(frmCheckTower& model, QWidget* parent, Mirror
   setAutoFillBackground(true);
   list_ = new ListBoxView(model.lstFindings, this, mirroring);
   close_ = new CommandButtonView(model.btnClose, this, mirroring);
+  // After the list's own handler: the editor shows the finding first.
+  QObject::connect(list_, &QListWidget::itemActivated, this, [this] {
+    if (FindingShown) FindingShown();
+  });
   if (following_) model_.Window.OnChanged = [this] { Sync(); };
   SetZoom(1);
 }
@@ -45,6 +50,24 @@ void CheckTowerDialog::Sync() {
     hide();
   }
   if (model_.Window.Visible) raise();
+}
+
+void CheckTowerDialog::KeepClearOf(const QRect& area) {
+  const QRect frame = frameGeometry();
+  if (!frame.intersects(area)) return;
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+  constexpr int Gap = 8;
+  // Above the area when it fits there, else below it, else where the screen
+  // leaves the most of it in sight.
+  const int above = area.top() - Gap - frame.height(), below = area.bottom() + 1 + Gap;
+  int top = above;
+  if (above < screen.top()) {
+    top = below;
+    if (below + frame.height() > screen.bottom() + 1)
+      top = area.top() - screen.top() > screen.bottom() - area.bottom() ? screen.top()
+                                                                        : screen.bottom() + 1 - frame.height();
+  }
+  move(frame.left(), top);
 }
 
 void CheckTowerDialog::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,8 @@
 // with Escape is the Close button.
 
 #include <QDialog>
+#include <QRect>
+#include <functional>
 
 #include "editor/frmCheckTower.h"
 #include "qt/PictureView.h"
@@ -27,6 +29,11 @@ class CheckTowerDialog : public QDialog {
   void Sync();
 
   ListBoxView& List() { return *list_; }
+  // Runs after a double-clicked finding has been shown in the editor.
+  std::function<void()> FindingShown;
+  // Moves the dialog up or down, as far as the screen allows, so that it no
+  // longer covers a rectangle of the screen (the framed cell of a finding).
+  void KeepClearOf(const QRect& area);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

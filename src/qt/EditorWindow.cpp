@@ -143,6 +143,14 @@ EditorWindow::EditorWindow(DMain& editor)
   setCentralWidget(client_);
   menus_ = std::make_unique<MenuMirror>(editor.Menu, *menuBar());
   editor_.Window.OnChanged = [this] { Sync(); };
+  // The framed cell of a finding stays in sight.
+  checkTower_->FindingShown = [this] {
+    const auto [x, y] = editor_.FramedCell();
+    if (x < 1) return;
+    const int cell = CellSize * client_->Zoom();
+    const QPoint corner = client_->Map().mapToGlobal(QPoint((x - 1) * cell, (y - 1) * cell));
+    checkTower_->KeepClearOf(QRect(corner, QSize(cell, cell)));
+  };
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
                    [this](QSessionManager& manager) { SessionEnds(manager); });
   Sync();

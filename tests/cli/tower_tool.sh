@@ -91,6 +91,7 @@ set +e
 status=$?
 "$tool" check "$work/faulty.nbt" --json >"$work/faulty.json"
 json_status=$?
+"$tool" check --json "$work/faulty.nbt" >"$work/faulty-first.json"
 "$tool" check "$work/short.nbt" >/dev/null 2>"$work/short.err"
 short_status=$?
 set -e
@@ -109,6 +110,7 @@ for f in d["findings"]:
 assert {"room": 0, "x": 0, "y": 0, "text": "The top link names gone.nbt, which is not in the towers folder."} in d["findings"]
 assert any(f["room"] == 3 and (f["x"], f["y"]) == (9, 5) and "locked elevator" in f["text"] for f in d["findings"]), d
 ' <"$work/faulty.json"
+check "check: --json may come before the file" cmp "$work/faulty.json" "$work/faulty-first.json"
 check "check: an unreadable tower exits 2 with its message" \
   sh -c "test '$short_status' -eq 2 && grep -q 'not a whole tower file' '$work/short.err'"
 

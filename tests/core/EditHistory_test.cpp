@@ -167,8 +167,9 @@ TEST(EditorUndo, AStrokeAcrossManyCellsIsOneStepAndUndoRedrawsOnlyThem) {
   const TileMap map = EditingMap();
   for (int x = 2; x <= 10; ++x) {
     EXPECT_EQ(f.State.RoomMap(x, 2, 1), map(x, 2, 1));
-    if (map(x, 2, 1) < Tile::PictureCount)
+    if (map(x, 2, 1) < Tile::PictureCount) {
       EXPECT_TRUE(Shows(e.Picture1.Picture, (x - 1) * 32, 32, EditorTile(map(x, 2, 1)))) << x;
+    }
   }
   // A release that never came: a move without a button ends the stroke.
   e.Picture1_MouseDown(1, 0, 40, 200);
@@ -192,7 +193,8 @@ TEST(EditorUndo, NewAndOpenStartAFreshHistory) {
     EXPECT_EQ(e.History.Size(), 0u);
     EXPECT_FALSE(e.Item("mnuUndo")->Enabled);
     EXPECT_FALSE(e.Item("mnuRedo")->Enabled);
-    EXPECT_EQ(e.Modified, VbTrue);  // both keep the mark, as they always did
+    // A new tower keeps the mark, as it always did; an opened one is its file.
+    EXPECT_EQ(e.Modified, std::string(item) == "mnuNew" ? VbTrue : 0);
   }
 }
 

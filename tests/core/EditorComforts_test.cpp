@@ -182,6 +182,17 @@ TEST(EditorTestPlay, TheEndOfTheTowerAndClosingTheWindowComeBackToo) {
          for (int i = 0; i < 22; ++i) f.Key(Vk::Right);
        }},
       {"closing the game window", [](TestPlayFixture& f) { f.Game->lifecycle.Form_Unload(); }},
+      {"the end screen", [](TestPlayFixture& f) {
+         const auto presser = f.Platform.CreateTimer([&f] {
+           if (!f.Game->panel.WaitingForKey) return;
+           f.Game->Form_KeyDown(Vk::Space, 0);
+           f.Game->Form_KeyUp(Vk::Space, 0);
+         });
+         presser->SetInterval(100);
+         presser->SetEnabled(true);
+         f.State.EndMessage = "The end.";
+         f.Game->end.ShowEnd();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,8 +348,11 @@ TEST(EditorRecovery, ANewerCopyIsOfferedWhenTheEditorOpens) {
     DMain& e = f.E();
     ASSERT_EQ(f.Dialogs(), std::vector<std::string>{"msgbox:Nibbet 3 found unsaved changes to edit.nbt from " +
                                                     RecoveryCopies::TimeText(copyTime) + ". Restore them?"});
-    for (const auto& entry : f.Platform.Log)
-      if (entry.Kind == "msgbox") EXPECT_EQ(entry.Buttons, MsgButtons::YesNo);
+    for (const auto& entry : f.Platform.Log) {
+      if (entry.Kind == "msgbox") {
+        EXPECT_EQ(entry.Buttons, MsgButtons::YesNo);
+      }
+    }
     if (std::string(answer) == "yes") {
       EXPECT_EQ(f.State.RoomMap(5, 5, 1), Tile::Key);
       EXPECT_EQ(f.State.TowerTitle, "Recovered");

@@ -174,7 +174,7 @@ TEST(EditorOpen, AsksForATowerAndReadsItAsStored) {
   EXPECT_EQ(f.State.CurRoom, 1);
   EXPECT_EQ(e.vsTower.Value, -1);
   EXPECT_EQ(f.State.RoomMap(3, 3, 1), Tile::SlugStart);
-  EXPECT_EQ(e.Modified, VbTrue);  // Open keeps the mark
+  EXPECT_EQ(e.Modified, 0);  // the tower is its file: nothing to ask about on leaving
   const DMain::Rect key = DMain::PaletteButton(Tile::Key);
   EXPECT_TRUE(Shows(e.picToolbar.Picture, key.X, key.Y, Square(0xFFFFD700u)));
   EXPECT_EQ(e.Window.Caption, "Nibbet 3 Tower Editor - " + (f.Folder / "towers/other.nbt") + ": Other");

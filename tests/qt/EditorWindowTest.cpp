@@ -399,5 +399,36 @@ TEST_F(EditorWindowTest, CheckTowerListsTheFindingsAndADoubleClickShowsTheRoom) 
   EXPECT_FALSE(Editor().TowerCheck.Window.Visible);
 }
 
+TEST_F(EditorWindowTest, TheListMovesOffTheFramedCellOfAFinding) {
+  EditorWindow& editor = Open(1);
+  // One room: a locked elevator and no key for it.
+  state->RoomMap = TileMap{};
+  state->Tower() = TowerInfo{};
+  state->StartRoom = 1;
+  for (int y = 2; y <= 9; ++y)
+    for (int x = 2; x <= 9; ++x) state->RoomMap(x, y, 1) = Tile::Floor;
+  state->RoomMap(2, 2, 1) = Tile::NibbetStart;
+  state->RoomMap(5, 6, 1) = Tile::LockedUpElevator;
+  Editor().RunMenu("mnuCheckTower");
+  QApplication::processEvents();
+  CheckTowerDialog& dialog = editor.CheckTower();
+  auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstFindings"));
+  ASSERT_EQ(list->count(), 1);
+  ASSERT_EQ(Editor().TowerCheck.Findings[0].X, 5);
+  const int cell = CellSize;
+  const QRect framed(Child("Picture1").mapToGlobal(QPoint(4 * cell, 5 * cell)), QSize(cell, cell));
+  // The list lies over the cell until the finding is shown.
+  dialog.move(framed.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(dialog.frameGeometry().intersects(framed));
+  const QPoint at = list->visualItemRect(list->item(0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  EXPECT_EQ(Editor().FramedCell(), std::make_pair(5, 6));
+  EXPECT_FALSE(dialog.frameGeometry().intersects(framed));
+  EXPECT_TRUE(dialog.isVisible());
+}
+
 }  // namespace
 }  // namespace nibbet

@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
   if (args.size() == 4 && args[0] == "import" && (args[1] == "ascii" || args[1] == "nb2"))
     return Import(args[1], args[2], args[3]);
-  if ((args.size() == 2 || (args.size() == 3 && args[2] == "--json")) && args[0] == "check")
-    return Check(args[1], args.size() == 3);
+  if (args.size() == 2 && args[0] == "check" && args[1] != "--json") return Check(args[1], false);
+  if (args.size() == 3 && args[0] == "check" && (args[1] == "--json") != (args[2] == "--json"))
+    return Check(args[1] == "--json" ? args[2] : args[1], true);  // the option on either side of the file
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage;
     return ExitOk;
