@@ -18,7 +18,7 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   request.Title = title;
   request.Filter = "Nibbet Saves (*.nbt) | *.nbt";
   // The player's own towers: beside the program, or theirs when it is installed.
-  request.InitialFolder = PlayerFolder(ProgramFolder, platform.UserDataFolder(), "towers");
+  request.InitialFolder = PlayerFolder(ProgramFolder, platform.UserDataFolder(), "towers") + "/";
   request.FileName = g.TowerFile;
   return request;
 }

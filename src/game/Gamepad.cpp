@@ -16,7 +16,7 @@ struct PadKey {
 
 constexpr PadKey DPad[] = {{"dpleft", Vk::Left}, {"dpup", Vk::Up}, {"dpright", Vk::Right}, {"dpdown", Vk::Down}};
 constexpr PadKey Keys[] = {{"a", Vk::Space}, {"b", Vk::Ctrl}, {"y", Vk::Enter}, {"start", Vk::Pause}};
-constexpr const char* Abilities[] = {"mnuLasers", "mnuBombs", "mnuEsp", "mnuFreeze", "mnuLight"};
+constexpr const char* AbilityItems[] = {"mnuLasers", "mnuBombs", "mnuEsp", "mnuFreeze", "mnuLight"};
 
 template <std::size_t N>
 const PadKey* Find(const PadKey (&table)[N], const std::string& name) {
@@ -89,8 +89,8 @@ void Gamepad::UpdateWalk() {
 
 void Gamepad::NextAbility() {
   int current = 0;
-  for (int i = 0; i < static_cast<int>(std::size(Abilities)); ++i)
-    if (f_.Checked(Abilities[i])) current = i;
+  for (int i = 0; i < static_cast<int>(std::size(AbilityItems)); ++i)
+    if (f_.Checked(AbilityItems[i])) current = i;
   const auto key = static_cast<int16_t>(Vk::Digit1 + (current + 1) % 5);
   f_.Form_KeyDown(key, 0);
   f_.Form_KeyUp(key, 0);

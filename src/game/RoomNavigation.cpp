@@ -177,7 +177,7 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
   f_.panel.ShowTextWait("Loading Tower...");
   g_.EnemiesKilled = 0;
   // An empty link names the towers folder itself, which the reader reports.
-  const std::string path = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), LinkFile(exit));
+  std::string path = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), LinkFile(exit));
   // Test play stays in the editor's tower, and ends here.
   if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
   else f_.towers.ReadTowerFile(path);

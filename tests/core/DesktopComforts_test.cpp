@@ -79,8 +79,9 @@ TEST(KeyBindings, StoredByNameAndReadBack) {
   platform.Settings["Nibbet3/Keys/Pause"] = "nonsense; P";
   read.Load(platform);
   EXPECT_EQ(read.Keys(KeyActionCount - 1), (std::array<int16_t, 2>{0, KeyP}));
-  for (int16_t k = 1; k < 256; ++k)
+  for (int16_t k = 1; k < 256; ++k) {
     if (!KeyBindings::KeyName(k).empty()) EXPECT_EQ(KeyBindings::KeyFromName(KeyBindings::KeyName(k)), k);
+  }
 }
 
 TEST(Zoom, OnlyZoomsWhoseWindowFitsAreOfferedAndAStoredOneIsKept) {

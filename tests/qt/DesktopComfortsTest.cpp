@@ -72,7 +72,7 @@ TEST_F(DesktopWindowTest, ControlsDialogBindsAKeyRefusesAShortcutAndRestoresDefa
         box->accept();
       }
   });
-  QTest::keyClick(&table, Qt::Key_F2);
+  EXPECT_FALSE(dialog.Press(113));  // F2
   EXPECT_TRUE(told);
   EXPECT_EQ(table.item(1, 1)->text(), "Up");
 
