@@ -107,7 +107,7 @@ std::vector<Command> ParseScript(std::istream& in) {
     static const std::vector<std::string> verbs = {
         "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
         "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
-        "clipboard", "edfinding", "pad"};
+        "clipboard", "edfinding", "pad", "sync"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -154,8 +154,8 @@ std::vector<Command> ParseScript(std::istream& in) {
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
     } else if (c.Verb == "edfinding") {
       if (c.Args.size() != 1 || IntArg(c, 0) < 1) throw ScriptError{number, "usage: edfinding N (1 for the first)"};
-    } else if (c.Verb == "close") {
-      if (!c.Args.empty()) throw ScriptError{number, "usage: close"};
+    } else if (c.Verb == "close" || c.Verb == "sync") {
+      if (!c.Args.empty()) throw ScriptError{number, "usage: " + c.Verb};
     } else if (c.Verb == "edtag") {
       const bool close = c.Args.size() == 1 && c.Args[0] == "close";
       long long bit = 0;
@@ -209,7 +209,18 @@ class Runner {
 
       int64_t t = platform_.Now();
       recordFrom_ = t;
-      for (std::size_t i = first; i < script.size(); ++i) t = Schedule(script[i], t);
+      for (std::size_t i = first; i < script.size(); ++i) {
+        if (script[i].Verb == "sync") {
+          // The game finishes what it is doing (a slide, a ride, a beam);
+          // the times of the commands after it count from then.
+          platform_.RunUntil(t);
+          t = platform_.Now();
+        } else {
+          t = Schedule(script[i], t);
+        }
+        if (options_.AfterCommand)
+          platform_.At(t, [this, line = script[i].Line] { options_.AfterCommand(state_, line); });
+      }
       platform_.RunUntil(t);
     } catch (const ProgramEnded&) {
       // Quit or close: the run is over.
@@ -401,6 +412,7 @@ class Runner {
     j["TowerTitle"] = g.TowerTitle;
     j["StartRoom"] = g.StartRoom;
     j["message"] = game_ ? game_->panel.MessageShown() : std::string();
+    j["clock"] = platform_.Now();  // virtual milliseconds since start-up
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
     DumpDialogs(j);
@@ -615,6 +627,20 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     err << "cannot read the script " << options.ScriptPath << "\n";
     return 1;
   }
+  return RunHeadlessScript(options, in, out, err);
+}
+
+int CheckHeadlessScript(std::istream& in, std::ostream& err) {
+  try {
+    ParseScript(in);
+  } catch (const ScriptError& e) {
+    err << e.Line << ": " << e.What << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunHeadlessScript(const HeadlessOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<Command> script;
   try {
     script = ParseScript(in);

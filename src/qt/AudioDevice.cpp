@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -73,7 +74,7 @@ bool AudioDevice::Open() {
     // events nobody reads, and the game could no longer be stopped that way.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     if (!mix || mix->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (const std::string font = FindSoundFont(); !font.empty()) mix->SetSoundFonts(font.c_str());
+    if (const std::string font = SoundFont(); !font.empty()) mix->SetSoundFonts(font.c_str());
     mix->Init(MIX_INIT_MID);  // MIDI through FluidSynth; without it songs are silent
     if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       mix->QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,6 +101,18 @@ void AudioDevice::SetVolumes(int effects, int music) {
   effectsVolume = std::clamp(effects, 0, 100);
   musicVolume = std::clamp(music, 0, 100);
   if (state == State::Open) ApplyVolumes();
+}
+
+std::string AudioDevice::SoundFont() {
+  if (SoundFonts.empty()) {
+    static const std::string found = FindSoundFont();
+    return found;
+  }
+  for (const std::string& path : SoundFonts) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+  }
+  return {};
 }
 
 }  // namespace nibbet

@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+#include <vector>
+
 namespace nibbet {
 
 struct Mixer {
@@ -48,6 +51,11 @@ class AudioDevice {
   static bool IsOpen();
   // Effects and music volumes in per cent, now and whenever the device opens.
   static void SetVolumes(int effects, int music);
+  // The General MIDI sound font songs are played with (searched once: the
+  // environment, the settings, the system's folders); "" when there is none.
+  static std::string SoundFont();
+  // When not empty, the only candidates, in order (for tests).
+  static inline std::vector<std::string> SoundFonts;
 };
 
 }  // namespace nibbet

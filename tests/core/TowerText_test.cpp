@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <tuple>
 
 #include "state/TowerFile.h"
 
@@ -179,8 +179,9 @@ TEST(TowerText, WarningsPointAtWhatTheGameNeverUses) {
   }
 }
 
-// The start tower holds together: every exit leads to a room that exists and
-// through matching openings, elevators land on open cells, holes too.
+// The start tower holds together: every exit leads to a room that exists
+// (or to another tower) through matching openings, every opening in its
+// walls is an exit, elevators land on elevators back, holes on open cells.
 TEST(TowerText, TheStartTowerIsConnected) {
   std::vector<uint8_t> bytes;
   ASSERT_FALSE(ReadFileBytes(std::string(NIBBET3_GAME_DIR) + "/towers/start.nbt", bytes));
@@ -196,15 +197,30 @@ TEST(TowerText, TheStartTowerIsConnected) {
     if (!used(r)) continue;
     SCOPED_TRACE("room " + std::to_string(r));
     const RoomInfo& room = tower.Info.Rooms[r];
-    for (const auto& [exit, from, to] : {std::tuple{room.ExitLeft, 1, 10}, std::tuple{room.ExitRight, 10, 1}}) {
-      if (exit == 0) continue;
-      ASSERT_TRUE(exit <= RoomCount && used(exit));
-      bool passage = false;
-      for (int y = 1; y <= RoomSide; ++y) passage = passage || (open(from, y, r) && open(to, y, exit));
-      EXPECT_TRUE(passage) << "no opening towards room " << int{exit};
+    // Each edge: its exit, the cell on this side and on the far side of a
+    // crossing, for the column or row i.
+    struct Edge {
+      uint8_t exit;
+      std::function<std::pair<int, int>(int)> here, there;
+    };
+    const Edge edges[] = {
+        {room.ExitLeft, [](int i) { return std::pair{1, i}; }, [](int i) { return std::pair{10, i}; }},
+        {room.ExitRight, [](int i) { return std::pair{10, i}; }, [](int i) { return std::pair{1, i}; }},
+        {room.ExitTop, [](int i) { return std::pair{i, 1}; }, [](int i) { return std::pair{i, 10}; }},
+        {room.ExitBottom, [](int i) { return std::pair{i, 10}; }, [](int i) { return std::pair{i, 1}; }}};
+    for (const Edge& e : edges) {
+      bool opening = false, passage = false;
+      for (int i = 1; i <= RoomSide; ++i) {
+        const auto [x, y] = e.here(i);
+        const auto [tx, ty] = e.there(i);
+        opening = opening || open(x, y, r);
+        passage = passage || (open(x, y, r) && e.exit <= RoomCount && open(tx, ty, e.exit));
+      }
+      EXPECT_EQ(opening, e.exit != 0) << "exit " << int{e.exit};
+      if (e.exit == 0 || e.exit > RoomCount) continue;
+      EXPECT_TRUE(used(e.exit)) << int{e.exit};
+      EXPECT_TRUE(passage) << "no opening towards room " << int{e.exit};
     }
-    EXPECT_EQ(room.ExitTop, 0);
-    EXPECT_EQ(room.ExitBottom, 0);
     for (int y = 1; y <= RoomSide; ++y) {
       for (int x = 1; x <= RoomSide; ++x) {
         const int code = m(x, y, r);
@@ -214,11 +230,6 @@ TEST(TowerText, TheStartTowerIsConnected) {
         if (code == Tile::DownElevator || IsHole(code)) {
           EXPECT_TRUE(open(x, y, r - 1)) << x << "," << y;
         }
-        if (!open(x, y, r)) continue;
-        if (x == 1 || x == 10) {
-          EXPECT_NE(x == 1 ? room.ExitLeft : room.ExitRight, 0) << "opening " << x << "," << y;
-        }
-        if (y == 1 || y == 10) ADD_FAILURE() << "opening in the top or bottom wall at " << x << "," << y;
       }
     }
   }
