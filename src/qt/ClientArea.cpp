@@ -36,9 +36,16 @@ void ClientArea::Fit(int width, int height, int zoom, QSize stage) {
   zoom_ = std::max(1, zoom);
   height_ = height;
   const QSize client(width * zoom_, height * zoom_);
-  if (!stage.isValid()) stage = client;
+  if (stage.isValid()) {
+    // Full screen: the area takes what the window has; a fixed size would
+    // keep the window manager from making the window full screen.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    stage = client;
+    setFixedSize(client);
+  }
   origin_ = QPoint((stage.width() - client.width()) / 2, (stage.height() - client.height()) / 2);
-  setFixedSize(stage);
   field_->Place(0, 0, zoom_);
   panel_->Fit(height, zoom_);
   if (!origin_.isNull()) {

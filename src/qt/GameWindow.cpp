@@ -76,12 +76,6 @@ void GameWindow::Sync() {
       if (isVisible()) hide();
       return;
     }
-    if (!isFullScreen()) {
-      placed_ = true;
-      setMinimumSize(0, 0);
-      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      showFullScreen();
-    }
     // The largest zoom that fits under the menu bar, which stays: its
     // shortcuts and commands are as reachable as in the window.
     const QSize screenSize = screen() ? screen()->geometry().size() : size();
@@ -89,6 +83,13 @@ void GameWindow::Sync() {
     const int zoom = FullScreenZoom(stage.width(), stage.height());
     model.Zoom = zoom;  // what the screen allows, as the front end found it
     client_->Fit(model.ClientWidth, model.ClientHeight, zoom, stage);
+    if (!isFullScreen()) {
+      placed_ = true;
+      // Sizes free first: the window manager makes no fixed window full screen.
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      showFullScreen();
+    }
     zoom_ = zoom;
     return;
   }

@@ -54,7 +54,9 @@ VolumeDialog::VolumeDialog(Platform& platform, QWidget* parent)
     auto* line = new QHBoxLayout;
     line->addWidget(slider);
     line->addWidget(percent);
-    form->addRow(caption, line);
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(slider);  // Alt and the underlined letter reach the slider
+    form->addRow(label, line);
   };
   row(QStringLiteral("&Effects"), effects_);
   row(QStringLiteral("&Music"), music_);

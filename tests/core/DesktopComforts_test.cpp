@@ -80,7 +80,9 @@ TEST(KeyBindings, StoredByNameAndReadBack) {
   read.Load(platform);
   EXPECT_EQ(read.Keys(KeyActionCount - 1), (std::array<int16_t, 2>{0, KeyP}));
   for (int16_t k = 1; k < 256; ++k) {
-    if (!KeyBindings::KeyName(k).empty()) EXPECT_EQ(KeyBindings::KeyFromName(KeyBindings::KeyName(k)), k);
+    const std::string name = KeyBindings::KeyName(k);
+    if (name.empty()) continue;
+    EXPECT_EQ(KeyBindings::KeyFromName(name), k) << name;
   }
 }
 
