@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game needs to build, run and test (Debian packages, only
-# those missing), then configures and builds it into build/.
+# those missing), then configures and builds it into build/ (not with
+# --no-build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ packages=(
   fonts-comic-neue fonts-liberation2
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdg-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
@@ -23,6 +25,8 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = --no-build ] && exit 0
 
 build_type=${NIBBET3_BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null

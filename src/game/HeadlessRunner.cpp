@@ -208,6 +208,8 @@ class Runner {
         } else {
           t = Schedule(script[i], t);
         }
+        if (options_.AfterCommand)
+          platform_.At(t, [this, line = script[i].Line] { options_.AfterCommand(state_, line); });
       }
       platform_.RunUntil(t);
     } catch (const ProgramEnded&) {
@@ -589,6 +591,20 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     err << "cannot read the script " << options.ScriptPath << "\n";
     return 1;
   }
+  return RunHeadlessScript(options, in, out, err);
+}
+
+int CheckHeadlessScript(std::istream& in, std::ostream& err) {
+  try {
+    ParseScript(in);
+  } catch (const ScriptError& e) {
+    err << e.Line << ": " << e.What << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunHeadlessScript(const HeadlessOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<Command> script;
   try {
     script = ParseScript(in);

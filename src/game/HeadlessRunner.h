@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "state/Declarations.h"
 
 namespace nibbet {
 
@@ -36,10 +37,18 @@ struct HeadlessOptions {
   int Room = 0;
   // The per-user data folder (the editor's recovery copies); "" for none.
   std::string DataFolder;
+  // Called after each line of the script has been handled (with the line's
+  // number); what it throws leaves the run.
+  std::function<void(const GameState&, int line)> AfterCommand;
 };
 
 // Runs the script; dumps go to out, errors to err. Returns the exit code:
 // 0 when the whole script ran, 1 for a script error (named by its line).
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+// The same for a script given as text (ScriptPath only names it in errors).
+int RunHeadlessScript(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
+// Only reads a script: 0 when every line is a command the runner takes, else
+// 1 with the line and what is wrong written to err.
+int CheckHeadlessScript(std::istream& script, std::ostream& err);
 
 }  // namespace nibbet

@@ -61,6 +61,11 @@ void SoundMusic::SetUpdateInterval(int ms) {
 void SoundMusic::StartPlaying() {
   SetUpdateInterval(StatusIntervalMs);
   f_.platform.Music().Command("Play");
+  // Without a sound font the music stays silent: say why, once.
+  if (!toldNoSoundFont_ && !f_.platform.Music().CanPlaySongs()) {
+    toldNoSoundFont_ = true;
+    f_.panel.ShowText(NoSoundFontText);
+  }
 }
 
 void SoundMusic::StopPlaying() {

@@ -18,6 +18,8 @@ class Timer;
 class SoundMusic {
  public:
   static constexpr int StatusIntervalMs = 55;
+  // On the message line when music is switched on and cannot be heard.
+  static constexpr const char* NoSoundFontText = "Music needs a sound font to play.";
 
   explicit SoundMusic(frmMain& f);
   ~SoundMusic();
@@ -71,6 +73,7 @@ class SoundMusic {
   std::array<std::string, 17> soundPaths_;  // the effect files, by number
   std::unique_ptr<Timer> statusTimer_;
   int updateInterval_ = 0;
+  bool toldNoSoundFont_ = false;
 };
 
 }  // namespace nibbet

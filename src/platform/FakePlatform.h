@@ -28,6 +28,8 @@ class FakeMusicDevice : public MusicDevice {
   void SetFileName(const std::string& path) override { fileName_ = path; }
   void Command(const std::string& command) override;
   int Mode() const override;
+  bool CanPlaySongs() const override { return !NoSoundFont; }
+  bool NoSoundFont = false;
   // The song reached its end.
   void FinishSong() { playing_ = false; }
   bool Playing() const { return open_ && playing_; }

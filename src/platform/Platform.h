@@ -72,6 +72,9 @@ class MusicDevice {
   // cannot be opened or played is silent; nothing fails.
   virtual void Command(const std::string& command) = 0;
   virtual int Mode() const = 0;
+  // False when no song can be heard whatever the file (no sound font to
+  // play MIDI with); the game then tells the player once.
+  virtual bool CanPlaySongs() const { return true; }
 };
 
 struct FileDialogRequest {

@@ -46,9 +46,6 @@ Mixer Load() {
 enum class State { Closed, Open, Off };
 State state = State::Closed;
 
-// The General MIDI sound font the set-up installs.
-constexpr const char* SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
 }  // namespace
 
 const Mixer* Mixer::Get() {
@@ -64,8 +61,7 @@ bool AudioDevice::Open() {
     // events nobody reads, and the game could no longer be stopped that way.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     if (!mix || mix->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    struct stat info {};
-    if (::stat(SoundFont, &info) == 0) mix->SetSoundFonts(SoundFont);
+    if (const std::string font = SoundFont(); !font.empty()) mix->SetSoundFonts(font.c_str());
     mix->Init(MIX_INIT_MID);  // MIDI through FluidSynth; without it songs are silent
     if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       mix->QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,5 +82,13 @@ void AudioDevice::Close() {
 }
 
 bool AudioDevice::IsOpen() { return state == State::Open; }
+
+std::string AudioDevice::SoundFont() {
+  for (const std::string& path : SoundFonts) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+  }
+  return {};
+}
 
 }  // namespace nibbet

@@ -8,6 +8,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+#include <vector>
+
 namespace nibbet {
 
 struct Mixer {
@@ -44,6 +47,10 @@ class AudioDevice {
   // Closes it (at program end).
   static void Close();
   static bool IsOpen();
+  // The General MIDI sound font songs are played with: the first of
+  // SoundFonts that exists, "" when none does.
+  static std::string SoundFont();
+  static inline std::vector<std::string> SoundFonts = {"/usr/share/sounds/sf2/TimGM6mb.sf2"};
 };
 
 }  // namespace nibbet

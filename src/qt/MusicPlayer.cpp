@@ -39,6 +39,8 @@ void MusicPlayer::ScheduleApply() {
   QTimer::singleShot(delay, &owner_, [this] { Apply(); });
 }
 
+bool MusicPlayer::CanPlaySongs() const { return !AudioDevice::SoundFont().empty(); }
+
 int MusicPlayer::Mode() const {
   if (!open_) return ModeNotReady;
   if (scheduled_ || failed_ || !music_) return wantPlaying_ && !failed_ ? ModePlaying : ModeStopped;

@@ -28,6 +28,7 @@ class MusicPlayer : public MusicDevice {
   void SetFileName(const std::string& path) override { fileName_ = path; }
   void Command(const std::string& command) override;
   int Mode() const override;
+  bool CanPlaySongs() const override;
 
   // Does now what the commands asked for (normally the event loop does it).
   void Apply();

@@ -257,6 +257,11 @@ std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_
   if (auto err = InjectedFault(ReplaceStep::Rename)) return err;
   if (::rename(temp.c_str(), target.c_str()) != 0) return LastError();
   cleanup.keep = true;
+  // The rename lives in the folder: flush it too, so a power cut after the
+  // save cannot bring the old name back. The file is in place already, so a
+  // folder that cannot be flushed (some file systems refuse) is no failure.
+  FileHandle dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
   return {};
 }
 

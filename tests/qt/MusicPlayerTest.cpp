@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qt/AudioDevice.h"
 #include "qt/MusicPlayer.h"
 #include "qt/SoundPlayer.h"
 
@@ -49,6 +50,15 @@ TEST(MusicPlayer, AMissingSongIsSilent) {
   music.Apply();
   EXPECT_EQ(music.Mode(), MusicDevice::ModeStopped);
   music.Close();
+}
+
+TEST(MusicPlayer, WithoutASoundFontSongsCannotBePlayed) {
+  MusicPlayer music;
+  EXPECT_TRUE(music.CanPlaySongs());  // the set-up installs one
+  const auto installed = AudioDevice::SoundFonts;
+  AudioDevice::SoundFonts = {std::string(NIBBET3_SOURCE_DIR) + "/no-such-font.sf2", NIBBET3_SOURCE_DIR};
+  EXPECT_FALSE(music.CanPlaySongs());
+  AudioDevice::SoundFonts = installed;
 }
 
 }  // namespace

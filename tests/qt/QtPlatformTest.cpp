@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 
@@ -113,6 +114,26 @@ TEST(QtPlatformSettings, ValuesRoundTripUnderTheApplicationAndSection) {
   QSettings store(QSettings::UserScope, QStringLiteral("Nibbet3"));
   EXPECT_EQ(store.value(QStringLiteral("Options/3DEffects")).toString(), "False");
   EXPECT_TRUE(QFileInfo::exists(store.fileName()));
+}
+
+TEST(QtPlatformSettings, AnUnreadableStoreOrAReadOnlyHomeGivesTheDefaults) {
+  TempFolder folder;
+  const QString home = folder.Folder();
+  // A settings file that is a folder cannot be read; below a plain file no
+  // settings can be written (not even by the superuser).
+  QDir(home).mkpath(QStringLiteral("unreadable/Nibbet3.conf"));
+  QFile plain(home + QStringLiteral("/plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  const QString before = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  for (const QString& store : {home + QStringLiteral("/unreadable"), home + QStringLiteral("/plain/config")}) {
+    SCOPED_TRACE(store.toStdString());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store);
+    QtPlatform platform;
+    EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", "fallback"), "fallback");
+    platform.SaveSetting("Nibbet3", "Options", "Music", "False");  // fails quietly
+  }
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
 }
 
 TEST(QtPlatformPointer, BusyPointerNeverStacks) {
