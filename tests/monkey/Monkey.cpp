@@ -157,6 +157,20 @@ std::string Describe(const std::string& what, const std::string& tower, uint64_t
   return out.str();
 }
 
+// Works in a folder for as long as it lives: the answers to file dialogs
+// include bare words, which are saved where the program stands.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() {
+    std::error_code ec;
+    fs::current_path(before_, ec);
+  }
+
+ private:
+  fs::path before_;
+};
+
 }  // namespace
 
 Report Play(const Options& options) {
@@ -164,6 +178,7 @@ Report Play(const Options& options) {
   const auto started = std::chrono::steady_clock::now();
   const std::clock_t cpuStarted = std::clock();
   fs::create_directories(options.WorkFolder);
+  const InFolder here(options.WorkFolder);
   std::mt19937_64 seeds(options.Seed);
   for (std::size_t towerIndex = 0; towerIndex < options.Towers.size() && report.Clean; ++towerIndex) {
     const std::string& tower = options.Towers[towerIndex];

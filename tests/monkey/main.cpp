@@ -19,13 +19,15 @@ int main(int argc, char** argv) {
   }
   namespace monkey = nibbet::monkey;
   monkey::Options options;
-  options.ProgramFolder = argv[1];
+  // Absolute: the monkey plays from a folder of its own.
+  options.ProgramFolder = std::filesystem::absolute(argv[1]).string();
+  const std::string sources = std::filesystem::absolute(argv[2]).string();
   const double minutes = argc > 3 ? std::atof(argv[3]) : 60;
   options.Seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
   options.MsPerTower = static_cast<int64_t>(minutes * 60000);
   const auto work = std::filesystem::temp_directory_path() / ("nibbet3-monkey-" + std::to_string(::getpid()));
   options.WorkFolder = work.string();
-  options.Towers = monkey::TowersToPlay(options.ProgramFolder, argv[2], options.WorkFolder);
+  options.Towers = monkey::TowersToPlay(options.ProgramFolder, sources, options.WorkFolder);
   std::cout << "playing " << options.Towers.size() << " towers for " << minutes << " virtual minutes each, seed "
             << options.Seed << "\n";
   const monkey::Report r = monkey::Play(options);
