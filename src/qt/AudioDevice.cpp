@@ -4,8 +4,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
 #include <type_traits>
+
+#include "qt/SoundFonts.h"
 
 namespace nibbet {
 
@@ -41,12 +45,21 @@ Mixer Load() {
   find(m.ResumeMusic, "Mix_ResumeMusic");
   find(m.PausedMusic, "Mix_PausedMusic");
   find(m.PlayingMusic, "Mix_PlayingMusic");
+  find(m.Volume, "Mix_Volume");
+  find(m.VolumeMusic, "Mix_VolumeMusic");
   return complete ? m : Mixer{};
 }
 
 enum class State { Closed, Open, Off };
 State state = State::Closed;
 bool users[2] = {false, false};  // by AudioDevice::User
+int effectsVolume = 100, musicVolume = 100;  // per cent
+
+void ApplyVolumes() {
+  const Mixer* mix = Mixer::Get();
+  mix->Volume(-1, effectsVolume * MIX_MAX_VOLUME / 100);
+  mix->VolumeMusic(musicVolume * MIX_MAX_VOLUME / 100);
+}
 
 }  // namespace
 
@@ -98,6 +111,7 @@ bool AudioDevice::Open(User user) {
     }
     mix->AllocateChannels(1);
     state = State::Open;
+    ApplyVolumes();
   }
   if (state != State::Open) return false;
   users[static_cast<int>(user)] = true;
@@ -115,7 +129,17 @@ void AudioDevice::FinishClosing() {
   if (closing.joinable()) closing.join();
 }
 
+void AudioDevice::SetVolumes(int effects, int music) {
+  effectsVolume = std::clamp(effects, 0, 100);
+  musicVolume = std::clamp(music, 0, 100);
+  if (state == State::Open) ApplyVolumes();
+}
+
 std::string AudioDevice::SoundFont() {
+  if (SoundFonts.empty()) {
+    static const std::string found = FindSoundFont();
+    return found;
+  }
   for (const std::string& path : SoundFonts) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
