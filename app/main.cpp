@@ -4,6 +4,7 @@
 // nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]
 //                                           writes a picture of the client area after start-up
 // nibbet3 --contact-sheet OUT.png           writes every built-in picture on one sheet
+// nibbet3 --record FILE [TOWER]             plays the game and writes the session as a script
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -39,6 +41,7 @@ constexpr const char* Usage =
     "       nibbet3 --headless [--splash] [--data-folder DIR] --script FILE [TOWER]\n"
     "       nibbet3 --screenshot OUT.png [--editor] [--zoom N] [--room R] [TOWER]\n"
     "       nibbet3 --contact-sheet OUT.png\n"
+    "       nibbet3 --record FILE [TOWER]\n"
     "Plays the game, starting with the tower file TOWER or the start tower.\n"
     "With --headless, runs the script FILE against the game without a window;\n"
     "with --splash the start-up splash plays first; --data-folder is where the\n"
@@ -48,6 +51,8 @@ constexpr const char* Usage =
     "(1 to 4; the game's own zoom without --zoom). With --editor, the tower editor\n"
     "is opened on the tower and its window is written, showing room R.\n"
     "With --contact-sheet, writes every built-in picture, named, at twice its size.\n"
+    "With --record, plays as usual and writes the session to FILE as a script\n"
+    "that --headless --script FILE [TOWER] plays back to the same end.\n"
     "Qt's own options are given with a single dash (-platform, -style ...).\n";
 
 // The game's command line: the arguments as one text, so a path with spaces
@@ -72,7 +77,7 @@ void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& tower) {
   options.CommandLine = JoinArguments(tower);
-  options.ProgramFolder = nibbet::FromQt(QCoreApplication::applicationDirPath());
+  options.ProgramFolder = nibbet::QtPlatform::ThisProgramsFolder();
   options.DecodePicture = nibbet::DecodePictureFile;
   options.SaveScreenshot = nibbet::SaveShownWindow;
   options.SaveSplashshot = nibbet::SaveSplash;
@@ -193,6 +198,25 @@ void ReportEditorStartup(nibbet::GameWindow& window, nibbet::frmMain& game) {
   };
 }
 
+// --record: the session as a runner script, rewritten after every input.
+std::unique_ptr<nibbet::Recorder> recorder;
+double recordStart = -1;
+
+void StartRecording(const std::string& path, nibbet::QtPlatform& platform, nibbet::frmMain& game) {
+  auto write = [path](const std::string& script) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << script;
+  };
+  recorder = std::make_unique<nibbet::Recorder>(
+      [] { return recordStart < 0 ? int64_t{0} : static_cast<int64_t>(nibbet::MsSinceMainStart() - recordStart); },
+      write);
+  platform.Seed = platform.ClockSeed();
+  recorder->Seed(*platform.Seed);
+  recorder->WatchMenus(game.Menu);
+  game.recorder = recorder.get();
+  platform.OnAnswer = [](const std::string& answer) { recorder->Answer(answer); };
+}
+
 // With NIBBET3_STARTUP_REPORT=1 the game prints when its first window (the
 // splash) and the game window are first on screen and, a second after the
 // game window, its resident memory.
@@ -209,10 +233,13 @@ void ReportWhenShown(const char* what, std::function<void()>& onFirstShown, bool
   };
 }
 
-int RunGame(int argc, char** argv) {
+int RunGame(int argc, char** argv, const std::string& recordPath = {}) {
   // The game draws with Qt's raster engine only; loading a GL stack would
   // cost start-up time and memory for nothing.
   if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+  // The zoom counts device pixels: each game pixel is an exact block of them,
+  // never scaled a second time (and blurred) by a fractional screen scale.
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);  // removes Qt's own options from argv
   const std::string commandLine = JoinArguments(std::vector<std::string>(argv + 1, argv + argc));
   const bool report = qEnvironmentVariable("NIBBET3_STARTUP_REPORT") == QLatin1String("1");
@@ -230,7 +257,9 @@ int RunGame(int argc, char** argv) {
     window = std::make_unique<nibbet::GameWindow>(*game);
     if (report) ReportWhenShown("game_window", window->OnFirstShown, true);
     if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(*window, *game);
+    if (!recordPath.empty()) StartRecording(recordPath, platform, *game);
     game->lifecycle.Form_Load(commandLine);
+    if (recorder) recordStart = nibbet::MsSinceMainStart();
     return &game->Window;
   };
   splash.Show();
@@ -244,6 +273,16 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) return RunHeadless(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--screenshot") == 0) return RunScreenshot(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], "--contact-sheet") == 0) return RunContactSheet(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--record") == 0) {
+    if (argc < 3 || std::strncmp(argv[2], "--", 2) == 0) return UsageError("--record needs a file FILE");
+    // The game plays as ever; FILE and the option are not its command line.
+    static std::vector<char*> rest;
+    rest.assign(argv, argv + 1);
+    rest.insert(rest.end(), argv + 3, argv + argc);
+    rest.push_back(nullptr);
+    static int restCount = static_cast<int>(rest.size()) - 1;
+    return RunGame(restCount, rest.data(), argv[2]);
+  }
   if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << Usage;
     return 0;

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdg-utils
   clang-14 libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 missing=()

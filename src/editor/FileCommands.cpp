@@ -17,7 +17,8 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   FileDialogRequest request;
   request.Title = title;
   request.Filter = "Nibbet Saves (*.nbt) | *.nbt";
-  request.InitialFolder = TowersFolder(ProgramFolder);
+  // The player's own towers: beside the program, or theirs when it is installed.
+  request.InitialFolder = PlayerFolder(ProgramFolder, platform.UserDataFolder(), "towers") + "/";
   request.FileName = g.TowerFile;
   return request;
 }

@@ -220,6 +220,11 @@ struct WindowState : Control {
   int ClientWidth = 0;   // the game's own pixels
   int ClientHeight = 0;
   int Zoom = 1;          // whole-number scale of the client area on the screen
+  bool FullScreen = false;
+  // Where the window stood (frame's top left on its screen), reported by the
+  // front end; Left < 0: nowhere yet.
+  int Left = -1, Top = -1;
+  std::string Screen;
 
   void SetVisible(bool on) {
     if (Visible != on) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/frmMain.h"
+#include "game/Gamepad.h"
 #include "game/frmStart.h"
 #include "platform/FakePlatform.h"
 #include "state/ResumeNext.h"
@@ -106,7 +107,7 @@ std::vector<Command> ParseScript(std::istream& in) {
     static const std::vector<std::string> verbs = {
         "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
         "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
-        "clipboard", "edfinding", "sync"};
+        "clipboard", "edfinding", "pad", "sync"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
@@ -116,6 +117,14 @@ std::vector<Command> ParseScript(std::istream& in) {
       if (c.Args.size() < 2 || (c.Args[1] != "down" && c.Args[1] != "up") ||
           (c.Args.size() == 3 && c.Args[2] != "shift") || c.Args.size() > 3)
         throw ScriptError{number, "usage: key CODE down|up [shift]"};
+    } else if (c.Verb == "pad") {
+      const bool button = c.Args.size() == 2 && Gamepad::IsButton(c.Args[0]) && (c.Args[1] == "down" || c.Args[1] == "up");
+      const bool axis = c.Args.size() == 2 && Gamepad::IsAxis(c.Args[0]);
+      if (!button && !axis) throw ScriptError{number, "usage: pad BUTTON down|up or pad AXIS VALUE"};
+      if (axis) {
+        const long long value = IntArg(c, 1);
+        if (value < -32768 || value > 32767) throw ScriptError{number, "pad: an axis goes from -32768 to 32767"};
+      }
     } else if (c.Verb == "click") {
       if (c.Args.size() != 3) throw ScriptError{number, "usage: click BUTTON X Y"};
       const long long button = IntArg(c, 0);
@@ -199,6 +208,7 @@ class Runner {
       }
 
       int64_t t = platform_.Now();
+      recordFrom_ = t;
       for (std::size_t i = first; i < script.size(); ++i) {
         if (script[i].Verb == "sync") {
           // The game finishes what it is doing (a slide, a ride, a beam);
@@ -229,11 +239,26 @@ class Runner {
   // The game window and its start-up.
   void StartGame() {
     game_ = std::make_unique<frmMain>(state_, platform_);
+    pad_ = std::make_unique<Gamepad>(*game_);
+    if (options_.Record) StartRecording();
     game_->sound.OnPlaysound = [this](int n) { sounds_.push_back(n); };
     WatchAbilities();
     game_->lifecycle.Form_Load(options_.CommandLine);
     if (options_.Zoom > 0) game_->lifecycle.SetZoom(options_.Zoom);
     if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
+  }
+
+  // The script's times count from the end of start-up; what start-up asks
+  // is answered ahead.
+  void StartRecording() {
+    recorder_ = std::make_unique<Recorder>(
+        [this] { return recordFrom_ < 0 ? 0 : platform_.Now() - recordFrom_; }, options_.Record);
+    recorder_->Seed(platform_.Seed);
+    recorder_->WatchMenus(game_->Menu);
+    game_->recorder = recorder_.get();
+    platform_.OnAnswer = [this](const std::string& kind, const std::string& answer) {
+      recorder_->Answer(answer.empty() && kind != "input" ? "cancel" : answer);
+    };
   }
 
   // Input reaches the game only once its window is there and the splash,
@@ -277,6 +302,12 @@ class Runner {
         if (!TakesInput()) return;
         if (down) game_->Form_KeyDown(code, shift);
         else game_->Form_KeyUp(code, shift);
+      });
+    } else if (c.Verb == "pad") {
+      platform_.At(t, [this, c] {
+        if (!TakesInput()) return;
+        if (Gamepad::IsAxis(c.Args[0])) pad_->Axis(c.Args[0], static_cast<int>(IntArg(c, 1)));
+        else pad_->Button(c.Args[0], c.Args[1] == "down");
       });
     } else if (c.Verb == "mecha") {
       // Moves an active boss as a push does; a test aid that acts at once,
@@ -445,6 +476,8 @@ class Runner {
                    {"InfinitePower", f.cheats.InfinitePower}};
     j["EffectsSpeed"] = state_.EffectsSpeed;
     j["clientHeight"] = f.Window.ClientHeight;
+    j["fullScreen"] = f.Window.FullScreen;
+    j["zoom"] = f.Window.Zoom;
     j["panelHeight"] = f.panel.MapHeight;
     j["clockEnabled"] = f.clock.Enabled();
     j["textsShown"] = std::exchange(textsShown_, Json::array());
@@ -577,6 +610,9 @@ class Runner {
   GameState state_;
   std::unique_ptr<frmStart> splash_;  // kept after it closed: its last title position stays
   std::unique_ptr<frmMain> game_;
+  std::unique_ptr<Gamepad> pad_;  // the runner's own game controller
+  std::unique_ptr<Recorder> recorder_;
+  int64_t recordFrom_ = -1;
   std::vector<int> sounds_;
   std::size_t logSeen_ = 0;
   Json laserShots_ = Json::array(), explosions_ = Json::array(), rings_ = Json::array();

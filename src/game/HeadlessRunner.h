@@ -37,6 +37,9 @@ struct HeadlessOptions {
   int Room = 0;
   // The per-user data folder (the editor's recovery copies); "" for none.
   std::string DataFolder;
+  // When set, the run is recorded as a script, handed over whole after
+  // every change.
+  std::function<void(const std::string&)> Record;
   // Called after each line of the script has been handled (with the line's
   // number); what it throws leaves the run.
   std::function<void(const GameState&, int line)> AfterCommand;

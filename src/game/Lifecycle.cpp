@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "game/frmMain.h"
 #include "state/ProgramPaths.h"
@@ -14,6 +16,9 @@ const std::string SettingsApp = "Nibbet3";
 const std::string SettingsSection = "Options";
 constexpr int MaxZoom = 4;
 const std::string ZoomKey = "Zoom";
+const std::string FullScreenKey = "FullScreen";
+// The window's frame and menu bar around the client area, in pixels.
+constexpr int FrameWidth = 10, FrameHeight = 60;
 const std::string ClosingCredit = "Made with care by the Nibbet 3 team. Thanks for playing!";
 
 std::string Lower(std::string s) {
@@ -39,7 +44,7 @@ void Lifecycle::BuildMenu() {
   click(file.Add("mSave", "&Save Game", "F4"), [&saves] { saves.mSave_Click(); });
   click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [&saves] { saves.mSaveAs_Click(); });
   file.Add("sep1", "-").Separator = true;
-  click(file.Add("mquit", "&Quit", "Ctrl+X"), [this] { mquit_Click(); });
+  click(file.Add("mquit", "&Quit", "Ctrl+X; Ctrl+Q"), [this] { mquit_Click(); });
 
   MenuItem& options = bar.Add("moptions", "&Options");
   click(options.Add("mSlide", "3d Room &Effects", "F5"), [this] { mSlide_Click(); }).Checked = true;
@@ -53,7 +58,11 @@ void Lifecycle::BuildMenu() {
   tunes.Items[0]->Checked = true;
   MenuItem& zoom = options.Add("mzoom", "&Zoom");
   for (int z = 1; z <= MaxZoom; ++z)
-    click(zoom.Add("mzoom" + std::to_string(z), "&" + std::to_string(z) + "\u00d7"), [this, z] { SetZoom(z); });
+    click(zoom.Add("mzoom" + std::to_string(z), "&" + std::to_string(z) + "\u00d7"), [this, z] { mzoom_Click(z); });
+  click(options.Add("mnuFullScreen", "&Full Screen", "F11; Alt+Return"), [this] { SetFullScreen(!f_.Window.FullScreen); });
+  // Dialogs of the desktop front end, which gives them their commands.
+  options.Add("mnuControls", "&Controls\u2026");
+  options.Add("mnuVolume", "&Volume\u2026");
 
   MenuItem& towers = bar.Add("mlevels", "&Towers");
   click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
@@ -75,9 +84,16 @@ void Lifecycle::BuildMenu() {
   click(help.Add("mhow", "&Help File...", "F1"), [this] { mhow_Click(); });
 }
 
-int GameZoom(Platform& platform) {
+namespace {
+
+// The stored zoom, 0 when none is stored.
+int StoredZoom(Platform& platform) {
   const std::string zoom = platform.GetSetting(SettingsApp, SettingsSection, ZoomKey, std::string());
   if (zoom.size() == 1 && zoom[0] >= '1' && zoom[0] < '1' + MaxZoom) return zoom[0] - '0';
+  return 0;
+}
+
+int ComfortableZoom(Platform& platform) {
   int width = 0, height = 0;
   platform.AvailableScreenSize(width, height);
   // Leave room for the menu bar and the window frame, and a margin around.
@@ -88,8 +104,39 @@ int GameZoom(Platform& platform) {
   return best;
 }
 
+}  // namespace
+
+bool ZoomFits(Platform& platform, int zoom) {
+  int width = 0, height = 0;
+  platform.AvailableScreenSize(width, height);
+  return FieldSize * zoom + FrameWidth <= width && StatusPanel::WindowHeight * zoom + FrameHeight <= height;
+}
+
+int GameZoom(Platform& platform) {
+  int zoom = StoredZoom(platform);
+  if (zoom == 0) zoom = ComfortableZoom(platform);
+  while (zoom > 1 && !ZoomFits(platform, zoom)) --zoom;
+  return zoom;
+}
+
+int FullScreenZoom(int screenWidth, int screenHeight) {
+  return std::max(1, std::min(screenWidth / FieldSize, screenHeight / StatusPanel::WindowHeight));
+}
+
 void Lifecycle::ReadOptions() {
+  zoomSetting_ = StoredZoom(f_.platform);
   SetZoom(GameZoom(f_.platform));
+  if (zoomSetting_ == 0) zoomSetting_ = f_.Window.Zoom;
+  if (Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, FullScreenKey, std::string())) == "true")
+    SetFullScreen(true);
+  WindowState& w = f_.Window;
+  try {
+    w.Left = std::stoi(f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowLeft", "-1"));
+    w.Top = std::stoi(f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowTop", "-1"));
+  } catch (const std::exception&) {
+    w.Left = w.Top = -1;  // no place worth keeping
+  }
+  w.Screen = f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowScreen", std::string());
   for (const OptionKey& option : OptionKeys) {
     const std::string value =
         Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
@@ -105,17 +152,60 @@ void Lifecycle::SaveOptions() {
     ResumeNext([&] {
       f_.platform.SaveSetting(SettingsApp, SettingsSection, option.Key, f_.Checked(option.Item) ? "True" : "False");
     });
-  ResumeNext([&] { f_.platform.SaveSetting(SettingsApp, SettingsSection, ZoomKey, std::to_string(f_.Window.Zoom)); });
+  const WindowState& w = f_.Window;
+  ResumeNext([&] {
+    f_.platform.SaveSetting(SettingsApp, SettingsSection, ZoomKey,
+                            std::to_string(zoomSetting_ ? zoomSetting_ : w.Zoom));
+  });
+  ResumeNext([&] { f_.platform.SaveSetting(SettingsApp, SettingsSection, FullScreenKey, w.FullScreen ? "True" : "False"); });
+  if (w.Left >= 0)
+    ResumeNext([&] {
+      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowLeft", std::to_string(w.Left));
+      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowTop", std::to_string(w.Top));
+      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowScreen", w.Screen);
+    });
 }
 
 void Lifecycle::SetZoom(int zoom) {
   zoom = std::clamp(zoom, 1, MaxZoom);
-  for (int z = 1; z <= MaxZoom; ++z)
-    if (MenuItem* item = f_.Item("mzoom" + std::to_string(z))) item->SetChecked(z == zoom);
+  windowZoom_ = zoom;
+  UpdateZoomItems();
+  if (f_.Window.FullScreen) return;  // comes with leaving full screen
   if (f_.Window.Zoom != zoom) {
     f_.Window.Zoom = zoom;
     f_.Window.Changed();
   }
+}
+
+void Lifecycle::mzoom_Click(int zoom) {
+  zoomSetting_ = std::clamp(zoom, 1, MaxZoom);
+  SetZoom(zoom);
+}
+
+void Lifecycle::UpdateZoomItems() {
+  const bool full = f_.Window.FullScreen;
+  for (int z = 1; z <= MaxZoom; ++z)
+    if (MenuItem* item = f_.Item("mzoom" + std::to_string(z))) {
+      item->SetChecked(z == windowZoom_);
+      // A zoom whose window would leave the screen is not offered.
+      item->SetEnabled(!full && (z == 1 || ZoomFits(f_.platform, z)));
+    }
+  if (MenuItem* item = f_.Item("mnuFullScreen")) item->SetChecked(full);
+}
+
+void Lifecycle::SetFullScreen(bool on) {
+  WindowState& w = f_.Window;
+  if (w.FullScreen == on) return;
+  w.FullScreen = on;
+  if (on) {
+    int width = 0, height = 0;
+    f_.platform.AvailableScreenSize(width, height);
+    w.Zoom = FullScreenZoom(width, height);
+  } else {
+    w.Zoom = windowZoom_;
+  }
+  UpdateZoomItems();
+  w.Changed();
 }
 
 std::string Lifecycle::TowerPathFromCommandLine(const std::string& commandLine) {
@@ -261,6 +351,7 @@ void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
 void Lifecycle::mquit_Click() { Form_Unload(); }
 
 void Lifecycle::Form_Unload() {
+  Recorder::Input input(f_.recorder, "close");
   // Closing the game window in test play goes back to the editor.
   if (f_.testPlay.Active()) return f_.testPlay.End();
   // Quitting while the tower editor is open leaves the editor first; keeping

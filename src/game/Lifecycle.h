@@ -39,6 +39,12 @@ class Lifecycle {
 
   // The window's zoom, 1 to 4 (a value outside is brought inside).
   void SetZoom(int zoom);
+  // Options > Zoom: the player's choice, kept even when a smaller screen
+  // starts the game at a smaller zoom.
+  void mzoom_Click(int zoom);
+  // Options > Full Screen (F11, Alt+Enter; Esc leaves): the largest zoom
+  // that fits the screen; leaving brings the window's own zoom back.
+  void SetFullScreen(bool on);
 
   // The hero as every tower starts him: no switch pressed, no boss, no
   // steps, nothing carried, walking frame 0, 10 of 10 life and power.
@@ -63,13 +69,24 @@ class Lifecycle {
   void StartLoadedTower();
   void ToggleCheck(const char* item);
 
+  void UpdateZoomItems();
+
   frmMain& f_;
   uint64_t games_ = 0;
+  int zoomSetting_ = 0;  // the zoom the player chose (stored as "Zoom")
+  int windowZoom_ = 1;   // the zoom to come back to from full screen
 };
 
-// The game window's zoom: the stored "Zoom", else the largest at which the
-// window fits comfortably on the screen. The splash shows at it too.
+// The game window's zoom at start: the stored "Zoom" (or, for a first run,
+// the largest at which the window fits comfortably on the screen), brought
+// down to the largest whose window fits the screen. The splash shows at it too.
 int GameZoom(Platform& platform);
+// Does the window at this zoom, frame and menu bar included, fit the
+// screen's free area?
+bool ZoomFits(Platform& platform, int zoom);
+// The largest whole zoom at which the client area fits a screen of this
+// size (in device pixels); at least 1.
+int FullScreenZoom(int screenWidth, int screenHeight);
 
 // The four options: settings key and menu item.
 struct OptionKey {

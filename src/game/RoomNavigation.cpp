@@ -177,8 +177,7 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
   f_.panel.ShowTextWait("Loading Tower...");
   g_.EnemiesKilled = 0;
   // An empty link names the towers folder itself, which the reader reports.
-  std::string path = TowersFolder(f_.ProgramFolder) + LinkFile(exit);
-  path = ResolveCaseInsensitive(path);
+  std::string path = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), LinkFile(exit));
   // Test play stays in the editor's tower, and ends here.
   if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
   else f_.towers.ReadTowerFile(path);
@@ -237,7 +236,7 @@ void RoomNavigation::GoUp() {
   if (g_.CurRoom == 0) g_.CurRoom = 1;
   if (g_.CurRoom > RoomCount) {
     if (!g_.LinkTop.empty()) {
-      g_.TowerFile = ResolveCaseInsensitive(TowersFolder(f_.ProgramFolder) + g_.LinkTop);
+      g_.TowerFile = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), g_.LinkTop);
       TowerLinkLoad = VbTrue;
       f_.lifecycle.mnew_Click();
       TowerLinkLoad = 0;
@@ -256,7 +255,7 @@ void RoomNavigation::GoDown() {
   g_.CurRoom = static_cast<uint8_t>(g_.CurRoom - 1);
   if (g_.CurRoom == 0) {
     if (!g_.LinkBottom.empty()) {
-      g_.TowerFile = ResolveCaseInsensitive(TowersFolder(f_.ProgramFolder) + g_.LinkBottom);
+      g_.TowerFile = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), g_.LinkBottom);
       TowerLinkLoad = VbTrue;
       f_.lifecycle.mnew_Click();
     } else {

@@ -28,7 +28,7 @@ SavedGames::SavedGames(frmMain& f) : f_(f) {}
 SavedGames::~SavedGames() = default;
 
 std::string SavedGames::SaveFolder() {
-  const std::string folder = JoinPath(f_.ProgramFolder, "savegame");
+  const std::string folder = PlayerFolder(f_.ProgramFolder, f_.platform.UserDataFolder(), "savegame");
   std::error_code ec;
   fs::create_directories(folder, ec);  // a dialog can still start elsewhere when this fails
   return folder;

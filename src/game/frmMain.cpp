@@ -38,11 +38,27 @@ frmMain::~frmMain() = default;
 
 bool frmMain::RunMenu(const std::string& name) { return Menu.Run(name); }
 
-void frmMain::Form_KeyDown(int16_t keyCode, int16_t shift) { keys.Form_KeyDown(keyCode, shift); }
+namespace {
+std::string KeyLine(int16_t keyCode, bool down, int16_t shift) {
+  return "key " + std::to_string(keyCode) + (down ? " down" : " up") + (shift ? " shift" : "");
+}
+}  // namespace
 
-void frmMain::Form_KeyUp(int16_t keyCode, int16_t shift) { keys.Form_KeyUp(keyCode, shift); }
+void frmMain::Form_KeyDown(int16_t keyCode, int16_t shift) {
+  Recorder::Input input(recorder, KeyLine(keyCode, true, shift));
+  // Esc leaves full screen; in test play it goes back to the editor first.
+  if (keyCode == Vk::Escape && Window.FullScreen && !testPlay.Active()) return lifecycle.SetFullScreen(false);
+  keys.Form_KeyDown(keyCode, shift);
+}
+
+void frmMain::Form_KeyUp(int16_t keyCode, int16_t shift) {
+  Recorder::Input input(recorder, KeyLine(keyCode, false, shift));
+  keys.Form_KeyUp(keyCode, shift);
+}
 
 void frmMain::Form_MouseDown(int16_t button, int16_t shift, double x, double y) {
+  Recorder::Input input(recorder, "click " + std::to_string(button) + " " + std::to_string(static_cast<int>(x)) + " " +
+                                      std::to_string(static_cast<int>(y)));
   keys.Form_MouseDown(button, shift, x, y);
 }
 

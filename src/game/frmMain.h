@@ -9,6 +9,7 @@
 
 #include "game/Controls.h"
 #include "game/Lifecycle.h"
+#include "game/Recorder.h"
 #include "game/RoomNavigation.h"
 #include "game/SavedGames.h"
 #include "game/SoundMusic.h"
@@ -88,6 +89,9 @@ class frmMain {
   void Form_MouseDown(int16_t button, int16_t shift, double x, double y);
   // A mouse button on the hero's portrait in the status panel.
   void Image1_MouseDown();
+
+  // Records the inputs while set (--record).
+  Recorder* recorder = nullptr;
 
   // The tower editor while it is open, else nullptr. The front end shows it
   // through OnEditor: called with the editor once it exists and with nullptr

@@ -195,6 +195,8 @@ FakePlatform::LogEntry& FakePlatform::Record(std::string kind, std::string text,
   e.Text = std::move(text);
   e.Answer = std::move(answer);
   e.Time = now_;
+  if (OnAnswer && (e.Kind == "msgbox" || e.Kind == "input" || e.Kind == "open" || e.Kind == "save" || e.Kind == "popup"))
+    OnAnswer(e.Kind, e.Answer);
   return e;
 }
 

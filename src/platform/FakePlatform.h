@@ -83,6 +83,8 @@ class FakePlatform : public Platform {
   // Runs while a dialog is open (a real dialog keeps the event loop going,
   // so timers and other events can run behind it).
   std::function<void()> WhileDialogOpen;
+  // Told every dialog's kind and answer as it closes (a recording).
+  std::function<void(const std::string& kind, const std::string& answer)> OnAnswer;
 
   // ---- what was shown and played -----------------------------------------
   // One log for everything shown and played; the runner's dump keys

@@ -43,6 +43,10 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
   const int c = GetNibbetX(g_), r = GetNibbetY(g_);
   if (g_.KeyBusy) return;
   g_.KeyBusy = VbTrue;
+  // The release of this very key may be among the pending events (a quick
+  // tap): it must still end the walk the step below starts.
+  pressing_ = keyCode;
+  releasedMidPress_ = false;
   f_.platform.ProcessEvents();
 
   switch (keyCode) {
@@ -75,11 +79,13 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
     case Vk::Pause: panel.ShowTextPause("Game Paused"); break;
     default: break;
   }
+  pressing_ = 0;
   AfterKeyCheck();
 }
 
 void Keyboard::Form_KeyUp(int16_t keyCode, int16_t) {
   if (keyCode == HeldKey) HeldKey = 0;
+  if (keyCode == pressing_) releasedMidPress_ = true;
 }
 
 void Keyboard::Step(int16_t keyCode, int dx, int dy, int16_t pose) {
@@ -88,7 +94,7 @@ void Keyboard::Step(int16_t keyCode, int dx, int dy, int16_t pose) {
   g_.HeroX += dx * move;
   g_.HeroY += dy * move;
   if (!f_.cheats.DizzyMode) g_.HeroPose = pose;
-  HeldKey = keyCode;
+  HeldKey = releasedMidPress_ ? 0 : keyCode;
   f_.nav.CheckRoomExit();
   // A death inside the cell test restarts or reloads the game; the hero is
   // then where the new game put him and must not be moved back.

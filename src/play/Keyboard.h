@@ -49,6 +49,8 @@ class Keyboard {
 
   frmMain& f_;
   GameState& g_;
+  int16_t pressing_ = 0;           // the key being handled
+  bool releasedMidPress_ = false;  // ... was released before its step
 };
 
 }  // namespace nibbet

@@ -4,7 +4,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
+
+#include "qt/SoundFonts.h"
 
 namespace nibbet {
 
@@ -40,11 +44,20 @@ Mixer Load() {
   find(m.ResumeMusic, "Mix_ResumeMusic");
   find(m.PausedMusic, "Mix_PausedMusic");
   find(m.PlayingMusic, "Mix_PlayingMusic");
+  find(m.Volume, "Mix_Volume");
+  find(m.VolumeMusic, "Mix_VolumeMusic");
   return complete ? m : Mixer{};
 }
 
 enum class State { Closed, Open, Off };
 State state = State::Closed;
+int effectsVolume = 100, musicVolume = 100;  // per cent
+
+void ApplyVolumes() {
+  const Mixer* mix = Mixer::Get();
+  mix->Volume(-1, effectsVolume * MIX_MAX_VOLUME / 100);
+  mix->VolumeMusic(musicVolume * MIX_MAX_VOLUME / 100);
+}
 
 }  // namespace
 
@@ -69,6 +82,7 @@ bool AudioDevice::Open() {
     }
     mix->AllocateChannels(1);
     state = State::Open;
+    ApplyVolumes();
   }
   return state == State::Open;
 }
@@ -83,7 +97,17 @@ void AudioDevice::Close() {
 
 bool AudioDevice::IsOpen() { return state == State::Open; }
 
+void AudioDevice::SetVolumes(int effects, int music) {
+  effectsVolume = std::clamp(effects, 0, 100);
+  musicVolume = std::clamp(music, 0, 100);
+  if (state == State::Open) ApplyVolumes();
+}
+
 std::string AudioDevice::SoundFont() {
+  if (SoundFonts.empty()) {
+    static const std::string found = FindSoundFont();
+    return found;
+  }
   for (const std::string& path : SoundFonts) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;

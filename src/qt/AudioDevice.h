@@ -34,6 +34,8 @@ struct Mixer {
   decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
   decltype(&Mix_PausedMusic) PausedMusic = nullptr;
   decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
 
   // The library, loaded on the first call; nullptr when it cannot be.
   static const Mixer* Get();
@@ -47,10 +49,13 @@ class AudioDevice {
   // Closes it (at program end).
   static void Close();
   static bool IsOpen();
-  // The General MIDI sound font songs are played with: the first of
-  // SoundFonts that exists, "" when none does.
+  // Effects and music volumes in per cent, now and whenever the device opens.
+  static void SetVolumes(int effects, int music);
+  // The General MIDI sound font songs are played with (searched once: the
+  // environment, the settings, the system's folders); "" when there is none.
   static std::string SoundFont();
-  static inline std::vector<std::string> SoundFonts = {"/usr/share/sounds/sf2/TimGM6mb.sf2"};
+  // When not empty, the only candidates, in order (for tests).
+  static inline std::vector<std::string> SoundFonts;
 };
 
 }  // namespace nibbet

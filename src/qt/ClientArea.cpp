@@ -32,12 +32,26 @@ ClientArea::ClientArea(frmMain& game, QWidget* parent, Mirroring mirroring)
   Fit(FieldSize, StatusPanel::WindowHeight, 1);
 }
 
-void ClientArea::Fit(int width, int height, int zoom) {
+void ClientArea::Fit(int width, int height, int zoom, QSize stage) {
   zoom_ = std::max(1, zoom);
   height_ = height;
-  setFixedSize(width * zoom_, height * zoom_);
+  const QSize client(width * zoom_, height * zoom_);
+  if (stage.isValid()) {
+    // Full screen: the area takes what the window has; a fixed size would
+    // keep the window manager from making the window full screen.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    stage = client;
+    setFixedSize(client);
+  }
+  origin_ = QPoint((stage.width() - client.width()) / 2, (stage.height() - client.height()) / 2);
   field_->Place(0, 0, zoom_);
   panel_->Fit(height, zoom_);
+  if (!origin_.isNull()) {
+    field_->move(field_->pos() + origin_);
+    panel_->move(panel_->pos() + origin_);
+  }
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
@@ -46,6 +60,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   // The field's bottom edge along y = 320, then the panel's left edge down
   // to the bottom; a game pixel is zoom x zoom.
   const int z = zoom_;
+  painter.translate(origin_);
   painter.fillRect(0, FieldSize * z, FieldSize * z, z, Qt::white);
   painter.fillRect(0, FieldSize * z, z, (height_ - FieldSize) * z, Qt::white);
 }

@@ -20,8 +20,12 @@ class ClientArea : public QWidget {
   StatusPanelView& Panel() { return *panel_; }
   int Zoom() const { return zoom_; }
 
-  // Sizes the area for a client size in game pixels at this zoom.
-  void Fit(int width, int height, int zoom);
+  // Sizes the area for a client size in game pixels at this zoom; with a
+  // stage (full screen) the area takes the stage's size and the client sits
+  // in its middle, on black.
+  void Fit(int width, int height, int zoom, QSize stage = QSize());
+  // Where the client's top left sits in the area.
+  QPoint Origin() const { return origin_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,6 +36,7 @@ class ClientArea : public QWidget {
   StatusPanelView* panel_;
   int zoom_ = 1;
   int height_ = 0;  // game pixels
+  QPoint origin_;
 };
 
 }  // namespace nibbet

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
 #include <QLineEdit>
@@ -11,11 +13,14 @@
 
 #include "game/frmMain.h"
 #include "qt/ClientArea.h"
+#include "qt/ControlsDialog.h"
 #include "qt/EditorWindow.h"
+#include "qt/GamepadWatcher.h"
 #include "qt/Input.h"
 #include "qt/MenuMirror.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtText.h"
+#include "qt/VolumeDialog.h"
 #include "qt/WindowPlacement.h"
 
 namespace nibbet {
@@ -32,6 +37,12 @@ GameWindow::GameWindow(frmMain& game)
   setFocusPolicy(Qt::StrongFocus);
   menuBar()->setFocusPolicy(Qt::NoFocus);
   menus_ = std::make_unique<MenuMirror>(game.Menu, *menuBar());
+  keys_.Load(game.platform);
+  VolumeDialog::ApplyStored(game.platform);
+  // The real desktop only: tests on the virtual clock have no controller.
+  if (platform_) pad_ = std::make_unique<GamepadWatcher>(game);
+  if (MenuItem* item = game.Item("mnuControls")) item->Click = [this] { ShowControls(); };
+  if (MenuItem* item = game.Item("mnuVolume")) item->Click = [this] { ShowVolume(); };
   if (platform_) platform_->PopupToGlobal = [this](int x, int y) { return GameToGlobal(x, y); };
   game_.Window.OnChanged = [this] { Sync(); };
   // The editor's window lives exactly as long as the editor.
@@ -48,6 +59,8 @@ GameWindow::GameWindow(frmMain& game)
 }
 
 GameWindow::~GameWindow() {
+  for (const char* name : {"mnuControls", "mnuVolume"})
+    if (MenuItem* item = game_.Item(name)) item->Click = nullptr;
   game_.OnEditor = nullptr;
   delete editor_;
   game_.Window.OnChanged = nullptr;
@@ -56,9 +69,33 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::Sync() {
-  const WindowState& model = game_.Window;
-  const int zoom = std::max(1, model.Zoom);
+  WindowState& model = game_.Window;
   setWindowTitle(ToQt(model.Caption));
+  if (model.FullScreen) {
+    if (!model.Visible) {
+      if (isVisible()) hide();
+      return;
+    }
+    // The largest zoom that fits under the menu bar, which stays: its
+    // shortcuts and commands are as reachable as in the window.
+    const QSize screenSize = screen() ? screen()->geometry().size() : size();
+    const QSize stage(screenSize.width(), screenSize.height() - menuBar()->heightForWidth(screenSize.width()));
+    const int zoom = FullScreenZoom(stage.width(), stage.height());
+    model.Zoom = zoom;  // what the screen allows, as the front end found it
+    client_->Fit(model.ClientWidth, model.ClientHeight, zoom, stage);
+    if (!isFullScreen()) {
+      placed_ = true;
+      // Sizes free first: the window manager makes no fixed window full screen.
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      showFullScreen();
+    }
+    zoom_ = zoom;
+    return;
+  }
+  const int zoom = std::max(1, model.Zoom);
+  const bool leaving = isFullScreen();
+  if (leaving) showNormal();
   client_->Fit(model.ClientWidth, model.ClientHeight, zoom);
   // Fixed size: the client area plus the menu bar (not zoomed) as high as it
   // is at that width.
@@ -69,17 +106,57 @@ void GameWindow::Sync() {
   if (model.Visible && !isVisible()) {
     if (!placed_) {
       placed_ = true;
-      CentreOnScreen(*this);
+      Place();
     }
     show();
   } else if (!model.Visible && isVisible()) {
     hide();
+  } else if (leaving && restore_.isValid()) {
+    move(restore_.topLeft());
   } else if (zoomChanged && isVisible()) {
     CentreOnScreen(*this);
   }
 }
 
-QPoint GameWindow::GameToGlobal(int x, int y) const { return client_->mapToGlobal(QPoint(x * zoom_, y * zoom_)); }
+void GameWindow::ShowControls() {
+  ControlsDialog dialog(keys_, game_.Menu, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  keys_ = dialog.Keys();
+  keys_.Save(game_.platform);
+}
+
+void GameWindow::ShowVolume() {
+  VolumeDialog dialog(game_.platform, this);
+  dialog.exec();
+}
+
+void GameWindow::Place() {
+  // Where it was on the same screen, else centred.
+  const WindowState& model = game_.Window;
+  for (QScreen* s : QGuiApplication::screens()) {
+    if (model.Left < 0 || FromQt(s->name()) != model.Screen) continue;
+    const QRect frame(QPoint(model.Left, model.Top), frameGeometry().size());
+    if (!s->availableGeometry().contains(frame)) break;
+    move(frame.topLeft());
+    return;
+  }
+  CentreOnScreen(*this);
+}
+
+void GameWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (isFullScreen() || !isVisible()) return;
+  WindowState& model = game_.Window;
+  const QRect frame = frameGeometry();
+  model.Left = frame.left();
+  model.Top = frame.top();
+  model.Screen = screen() ? FromQt(screen()->name()) : std::string();
+  restore_ = frame;
+}
+
+QPoint GameWindow::GameToGlobal(int x, int y) const {
+  return client_->mapToGlobal(client_->Origin() + QPoint(x * zoom_, y * zoom_));
+}
 
 void GameWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) game_.Window.Minimised = isMinimized();
@@ -112,7 +189,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
 }
 
 void GameWindow::ForwardKey(const QKeyEvent& event) {
-  const int16_t code = VirtualKey(event.key(), event.modifiers());
+  const int16_t code = keys_.Translate(VirtualKey(event.key(), event.modifiers()));
   if (code == 0) return;
   const int16_t shift = ModifierMask(event.modifiers());
   if (event.type() == QEvent::KeyPress) {

@@ -7,8 +7,11 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 #include <memory>
+
+#include "game/KeyBindings.h"
 
 class QKeyEvent;
 
@@ -16,6 +19,7 @@ namespace nibbet {
 
 class ClientArea;
 class EditorWindow;
+class GamepadWatcher;
 class MenuMirror;
 class QtPlatform;
 class frmMain;
@@ -26,6 +30,8 @@ class GameWindow : public QMainWindow {
   ~GameWindow() override;
 
   ClientArea& Client() { return *client_; }
+  // The player's keys; the window translates every key through them.
+  KeyBindings& Keys() { return keys_; }
   MenuMirror& Menus() { return *menus_; }
 
   // Runs once, after the window has first been shown and painted.
@@ -37,12 +43,16 @@ class GameWindow : public QMainWindow {
 
   // Shows the window model as it is now.
   void Sync();
+  // Options > Controls and Options > Volume.
+  void ShowControls();
+  void ShowVolume();
 
   // A point of the client area in game pixels, on the screen.
   QPoint GameToGlobal(int x, int y) const;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -50,14 +60,18 @@ class GameWindow : public QMainWindow {
 
  private:
   void ForwardKey(const QKeyEvent& event);
+  void Place();
 
   frmMain& game_;
   QtPlatform* platform_;  // when the game runs on Qt's platform: pop-ups are placed through it
   ClientArea* client_;
   std::unique_ptr<MenuMirror> menus_;
   EditorWindow* editor_ = nullptr;  // owned
+  KeyBindings keys_;
+  std::unique_ptr<GamepadWatcher> pad_;
   int zoom_ = 0;
   bool placed_ = false;
+  QRect restore_;  // the window's frame before full screen
   bool watching_ = false;
   bool shownOnce_ = false;
 };

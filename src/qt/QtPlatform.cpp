@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +16,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 #include <map>
 #include <chrono>
@@ -28,6 +26,7 @@
 #include "qt/LabelView.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
+#include "qt/TextViewer.h"
 
 namespace nibbet {
 
@@ -111,13 +110,16 @@ MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, Ms
   box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
   Nested nested(*this);
   box.exec();
+  MsgAnswer answer = fallback;
   switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return MsgAnswer::Ok;
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: return fallback;
+    case QMessageBox::Ok: answer = MsgAnswer::Ok; break;
+    case QMessageBox::Yes: answer = MsgAnswer::Yes; break;
+    case QMessageBox::No: answer = MsgAnswer::No; break;
+    case QMessageBox::Cancel: answer = MsgAnswer::Cancel; break;
+    default: break;
   }
+  static const char* const names[] = {"ok", "yes", "no", "cancel"};
+  return Answered(answer, names[static_cast<int>(answer)]);
 }
 
 std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
@@ -128,14 +130,16 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
   dialog.setTextValue(ToQt(defaultText));
   MakePlainText(dialog);
   Nested nested(*this);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return FromQt(dialog.textValue());
+  if (dialog.exec() != QDialog::Accepted) return Answered(std::string(), "");
+  const std::string text = FromQt(dialog.textValue());
+  return Answered(text, text);
 }
 
 std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
   Nested nested(*this);
-  return FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title), DialogStart(request),
-                                             QtFileFilter(request.Filter)));
+  const std::string path = FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title),
+                                                               DialogStart(request), QtFileFilter(request.Filter)));
+  return Answered(path, path.empty() ? "cancel" : path);
 }
 
 std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
@@ -155,8 +159,9 @@ std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
     dialog.selectFile(start);
   }
   Nested nested(*this);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return FromQt(dialog.selectedFiles().constFirst());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Answered(std::string(), "cancel");
+  const std::string path = FromQt(dialog.selectedFiles().constFirst());
+  return Answered(path, path);
 }
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
@@ -197,15 +202,32 @@ int QtPlatform::DisplayBitsPerPixel() {
 }
 
 bool QtPlatform::OpenTextViewer(const std::string& path) {
-  const QString file = ToQt(path);
-  return QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  // The game's own window: the desktop's opener may pick a terminal editor
+  // that never shows.
+  if (!viewer_) viewer_ = std::make_unique<TextViewer>();
+  if (!viewer_->Load(ToQt(path))) return false;
+  viewer_->show();
+  viewer_->raise();
+  viewer_->activateWindow();
+  return true;
 }
 
 std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodePictureFile(path); }
 
-std::string QtPlatform::ProgramFolder() { return FromQt(QCoreApplication::applicationDirPath()); }
+std::string QtPlatform::ProgramFolder() { return ThisProgramsFolder(); }
+
+std::string QtPlatform::ThisProgramsFolder() {
+  // A portable game keeps its data beside the program; an installed one
+  // under share/nibbet3 of its prefix.
+  const QDir program(QCoreApplication::applicationDirPath());
+  const QDir installed(program.filePath(QStringLiteral("../share/nibbet3")));
+  if (!program.exists(QStringLiteral("towers")) && installed.exists(QStringLiteral("towers")))
+    return FromQt(installed.canonicalPath());
+  return FromQt(program.path());
+}
 
 uint64_t QtPlatform::ClockSeed() {
+  if (Seed) return *Seed;
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
@@ -266,7 +288,8 @@ std::string QtPlatform::PopupMenu(const std::vector<PopupEntry>& entries, int x,
   Nested nested(*this);
   QAction* chosen = menu.exec(at);
   auto it = names.find(chosen);
-  return it == names.end() ? std::string() : it->second;
+  const std::string name = it == names.end() ? std::string() : it->second;
+  return Answered(name, name.empty() ? "cancel" : name);
 }
 
 void QtPlatform::AvailableScreenSize(int& width, int& height) {

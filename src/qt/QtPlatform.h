@@ -5,10 +5,13 @@
 
 #include <QPoint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/Platform.h"
 #include "qt/MusicPlayer.h"
 #include "qt/SoundPlayer.h"
+#include "qt/TextViewer.h"
 
 namespace nibbet {
 
@@ -40,6 +43,8 @@ class QtPlatform : public Platform {
   bool OpenTextViewer(const std::string& path) override;
   std::optional<Image> DecodePicture(const std::string& path) override;
   std::string ProgramFolder() override;
+  // The executable's folder, or prefix/share/nibbet3 for an installed game.
+  static std::string ThisProgramsFolder();
   uint64_t ClockSeed() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
@@ -48,13 +53,24 @@ class QtPlatform : public Platform {
   [[noreturn]] void EndProgram() override;
 
   SoundPlayer& Sound() { return sound_; }
+  // The help window, once it has been opened.
+  TextViewer* Viewer() const { return viewer_.get(); }
 
   // Maps a point of the game window's client area (game pixels) to the
   // screen, for pop-up menus; set by the game window.
   std::function<QPoint(int, int)> PopupToGlobal;
+  // A recording is told every dialog's answer, as a script writes it.
+  std::function<void(const std::string&)> OnAnswer;
+  // The seed the game starts with, when it must be known (a recording).
+  std::optional<uint64_t> Seed;
 
  private:
   QPoint PopupOrigin(int x, int y) const;
+  template <typename T>
+  T Answered(T answer, const std::string& asWritten) {
+    if (OnAnswer) OnAnswer(asWritten);
+    return answer;
+  }
 
   // Counts a wait or modal dialog while it runs.
   class Nested {
@@ -70,6 +86,7 @@ class QtPlatform : public Platform {
 
   SoundPlayer sound_;
   MusicPlayer music_;
+  std::unique_ptr<TextViewer> viewer_;
   bool busyPointer_ = false;
   int depth_ = 0;
 };

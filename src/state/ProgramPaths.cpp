@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace nibbet {
@@ -72,6 +74,28 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
 }
 
 std::string TowersFolder(const std::string& programFolder) { return JoinPath(programFolder, "towers") + "/"; }
+
+std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
+  const std::string own = JoinPath(programFolder, name);
+  std::error_code error;
+  const bool exists = std::filesystem::is_directory(own, error);
+  // An installed game's data (prefix/share/nibbet3) is the system's, even
+  // where this user could write there.
+  const std::string folder = std::filesystem::path(programFolder).lexically_normal().string();
+  const bool installed = folder.ends_with("/share/nibbet3") || folder.ends_with("/share/nibbet3/");
+  if (userFolder.empty() || (!installed && ::access((exists ? own : programFolder).c_str(), W_OK) == 0)) return own;
+  const std::string players = JoinPath(userFolder, name);
+  std::filesystem::create_directories(players, error);  // a dialog can still start elsewhere when this fails
+  return players;
+}
+
+std::string LinkedTowerPath(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
+  const std::string own = ResolveCaseInsensitive(TowersFolder(programFolder) + name);
+  std::error_code error;
+  if (userFolder.empty() || name.empty() || std::filesystem::exists(own, error)) return own;
+  const std::string players = ResolveCaseInsensitive(JoinPath(userFolder, "towers") + "/" + name);
+  return std::filesystem::exists(players, error) ? players : own;
+}
 
 std::string StartTowerPath(const std::string& programFolder) {
   return JoinPath(programFolder, "towers/start.nbt");

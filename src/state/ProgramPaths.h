@@ -28,6 +28,18 @@ std::string StartTowerPath(const std::string& programFolder);
 // The towers folder: program folder + "/towers/".
 std::string TowersFolder(const std::string& programFolder);
 
+// Where the player's own files of a kind ("savegame", "towers") go: that
+// folder of the program when the player may write there (a portable game),
+// else, and always for an installed game (its data in prefix/share/nibbet3),
+// the same folder in the per-user data folder, created. No per-user folder
+// ("") keeps the program's.
+std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name);
+
+// A tower a link names: in the program's towers folder, else in the
+// player's own (per-user) one when it is there; as written for the
+// program's folder when neither holds it.
+std::string LinkedTowerPath(const std::string& programFolder, const std::string& userFolder, const std::string& name);
+
 // Same file or folder name in any letter case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 

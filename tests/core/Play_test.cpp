@@ -44,6 +44,34 @@ TEST(Walking, ANewKeyTakesOverAndReleasingTheOldOneChangesNothing) {
   EXPECT_EQ(f.State.HeroY, 72);
 }
 
+// A quick tap: the release is already waiting when the press is handled,
+// so it arrives while the press lets the pending events run.
+TEST(Walking, AReleaseInTheSameTickAsThePressEndsTheWalk) {
+  PlayFixture f(RoomSource(1, OpenRoom));
+  f.Platform.At(f.Platform.Now(), [&] {
+    f.Platform.Post([&] { f.Release(Vk::Right); });
+    f.Press(Vk::Right);
+  });
+  f.Ticks(4);
+  EXPECT_EQ(f.State.HeroX, 138);
+  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+
+  // The same while the clock repeats a held key: the release comes while
+  // the repeat lets the pending events run.
+  f.Press(Vk::Left);
+  std::unique_ptr<Timer> releaser;
+  releaser = f.Platform.CreateTimer([&] {
+    if (!f.State.KeyBusy) return;
+    releaser->SetEnabled(false);
+    f.Release(Vk::Left);
+  });
+  releaser->SetInterval(1);
+  releaser->SetEnabled(true);
+  f.Ticks(4);
+  EXPECT_EQ(f.State.HeroX, 118);
+  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+}
+
 TEST(Walking, WallsTurnTheHeroButStopHim) {
   PlayFixture f(RoomSource(1, OpenRoom));
   f.PutHero(2, 5);

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -153,6 +155,27 @@ TEST(QtPlatformViewer, MissingFileIsNotOpened) {
   TempFolder dir;
   EXPECT_FALSE(platform.OpenTextViewer(dir.Path("help.txt")));
   EXPECT_FALSE(platform.OpenTextViewer(dir.Folder().toStdString()));  // a folder is no text file
+}
+
+TEST(QtPlatformViewer, ShowsTheFileReadOnlyInAFixedFontAndEscCloses) {
+  QtPlatform platform;
+  TempFolder dir;
+  dir.Write("help.txt", "NIBBET 3\n========\n\u00e9t\u00e9\n");
+  ASSERT_TRUE(platform.OpenTextViewer(dir.Path("help.txt")));
+  TextViewer* viewer = platform.Viewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->Text(), QString::fromUtf8("NIBBET 3\n========\n\u00e9t\u00e9\n"));
+  auto* text = viewer->findChild<QPlainTextEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->isReadOnly());
+  // The offscreen platform may not match the font; what was asked for is fixed.
+  EXPECT_TRUE(QFontInfo(text->font()).fixedPitch() || text->font().fixedPitch());
+  QTest::keyClick(text, Qt::Key_Escape);
+  EXPECT_FALSE(viewer->isVisible());
+  // A second open reuses the window; a missing file leaves it closed.
+  EXPECT_FALSE(platform.OpenTextViewer(dir.Path("gone.txt")));
+  EXPECT_FALSE(viewer->isVisible());
 }
 
 TEST(QtPlatformDialogs, MessageBoxShowsTextTitleIconAndGivesTheAnswer) {

@@ -44,6 +44,7 @@ TEST(SplashWindow, FramelessCentredOfFixedSizeAndDeafToThePlayer) {
 
 TEST(SplashWindow, TheTitleFollowsItsModel) {
   FakePlatform platform;
+  platform.ScreenHeight = 1440;  // room for the window at 3x
   platform.Settings["Nibbet3/Options/Zoom"] = "3";
   frmStart splash(platform);
   SplashWindow window(splash);
