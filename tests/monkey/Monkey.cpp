@@ -125,8 +125,8 @@ void Check(const GameState& g, int line) {
   if (g.CurRoom < 1 || g.CurRoom > RoomCount) fail("CurRoom is " + std::to_string(g.CurRoom));
   // The hero's cell is inside the field, or he is crossing one of its edges;
   // a command can land in the middle of a room's slide, which carries him
-  // along with the picture by up to a field's width.
-  const auto offField = [](int32_t v) { return v < -FieldSize || v > 2 * FieldSize; };
+  // from beyond the edge along with the picture by up to a field's width.
+  const auto offField = [](int32_t v) { return v < -FieldSize - CellSize || v > 2 * FieldSize + CellSize; };
   if (offField(g.HeroX) || offField(g.HeroY))
     fail("the hero is at " + std::to_string(g.HeroX) + "," + std::to_string(g.HeroY));
   if (g.ActorCount < 0 || g.ActorCount > 1000) fail("ActorCount is " + std::to_string(g.ActorCount));
