@@ -1,6 +1,5 @@
 #include "qt/AudioDevice.h"
 
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -9,6 +8,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "qt/SharedLibrary.h"
 #include "qt/SoundFonts.h"
 
 namespace nibbet {
@@ -17,14 +17,9 @@ namespace {
 
 Mixer Load() {
   Mixer m;
-  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return m;
-  bool complete = true;
-  // dlsym also searches the libraries SDL_mixer needs, SDL among them.
-  auto find = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-    complete = complete && function;
-  };
+  // The symbol search also covers the libraries SDL_mixer needs, SDL among them.
+  SharedLibrary library("libSDL2_mixer-2.0.so.0");
+  auto find = [&](auto& function, const char* name) { library.Find(function, name); };
   find(m.InitSubSystem, "SDL_InitSubSystem");
   find(m.QuitSubSystem, "SDL_QuitSubSystem");
   find(m.Init, "Mix_Init");
@@ -47,7 +42,7 @@ Mixer Load() {
   find(m.PlayingMusic, "Mix_PlayingMusic");
   find(m.Volume, "Mix_Volume");
   find(m.VolumeMusic, "Mix_VolumeMusic");
-  return complete ? m : Mixer{};
+  return library.Complete() ? m : Mixer{};
 }
 
 enum class State { Closed, Open, Off };

@@ -1,13 +1,13 @@
 #include "qt/GamepadWatcher.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <QDir>
 #include <type_traits>
 
 #include "game/frmMain.h"
+#include "qt/SharedLibrary.h"
 
 namespace nibbet {
 
@@ -36,13 +36,8 @@ struct Sdl {
  private:
   static Sdl Load() {
     Sdl s;
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return s;
-    bool complete = true;
-    auto find = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      complete = complete && function;
-    };
+    SharedLibrary library("libSDL2-2.0.so.0");
+    auto find = [&](auto& function, const char* name) { library.Find(function, name); };
     find(s.InitSubSystem, "SDL_InitSubSystem");
     find(s.QuitSubSystem, "SDL_QuitSubSystem");
     find(s.NumJoysticks, "SDL_NumJoysticks");
@@ -55,7 +50,7 @@ struct Sdl {
     find(s.Axis, "SDL_GameControllerGetAxis");
     find(s.ButtonName, "SDL_GameControllerGetStringForButton");
     find(s.AxisName, "SDL_GameControllerGetStringForAxis");
-    return complete ? s : Sdl{};
+    return library.Complete() ? s : Sdl{};
   }
 };
 
