@@ -218,17 +218,31 @@ void StretchBlt(CPictureDC& dst, int x, int y, int w, int h, const CPictureDC& s
   // The source column of each destination column, worked out once (-1:
   // outside the source).
   std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
+  bool everyColumn = true;
   for (int dx = x0; dx < x1; ++dx) {
     const int px = sx + static_cast<int>((static_cast<int64_t>(dx - x) * sw) / w);
     columns[static_cast<std::size_t>(dx - x0)] = px < 0 || px >= from->Width ? -1 : px;
+    everyColumn = everyColumn && columns[static_cast<std::size_t>(dx - x0)] >= 0;
   }
+  int lastRow = -1, lastDy = 0;
   for (int dy = y0; dy < y1; ++dy) {
     const int py = sy + static_cast<int>((static_cast<int64_t>(dy - y) * sh) / h);
     if (py < 0 || py >= from->Height) continue;
     const uint32_t* s = from->Row(py);
     uint32_t* d = dst.Row(dy) + x0;
+    if (op == RasterOp::SrcCopy && everyColumn && py == lastRow) {
+      // Stretched taller: this row is the one above again (a zoom's rows repeat).
+      std::memcpy(d, dst.Row(lastDy) + x0, columns.size() * sizeof(uint32_t));
+      lastDy = dy;
+      continue;
+    }
+    lastRow = py;
+    lastDy = dy;
     if (op == RasterOp::SrcCopy && sw == 1 && columns.front() >= 0) {
       std::fill_n(d, columns.size(), s[columns.front()]);  // one source column: a fill (the ring, the meters)
+    } else if (op == RasterOp::SrcCopy && everyColumn) {
+      const int* c = columns.data();
+      for (std::size_t i = 0; i < columns.size(); ++i) d[i] = s[c[i]];  // no test per pixel: it vectorises
     } else if (op == RasterOp::SrcCopy) {
       for (std::size_t i = 0; i < columns.size(); ++i)
         if (columns[i] >= 0) d[i] = s[columns[i]];

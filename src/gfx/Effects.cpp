@@ -1,5 +1,6 @@
 #include "gfx/Effects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/frmMain.h"
@@ -96,8 +97,19 @@ void Effects::SlideFromRightA() {
 
 void Effects::ZoomFrame(int d) {
   Renderer& r = f_.renderer;
-  ClearFrmMain();
   const int corner = static_cast<int>(std::nearbyint(160.0 - d / 2.0));
+  // The stretched room covers its square wholly, so only the bands around it
+  // are cleared (none once the room fills the field): the same frame as
+  // clearing it all first, for a fraction of the pixels.
+  if (f_.sprites.Dark) {
+    const int top = std::clamp(corner, 0, FieldSize), bottom = std::clamp(corner + d, 0, FieldSize);
+    const PixelRect bands[] = {{0, 0, FieldSize, top},
+                               {0, bottom, FieldSize, FieldSize - bottom},
+                               {0, top, top, bottom - top},
+                               {bottom, top, FieldSize - bottom, bottom - top}};
+    for (const PixelRect& b : bands)
+      if (!b.Empty()) StretchBlt(r.picTemp, b.X, b.Y, b.W, b.H, *f_.sprites.Dark, 0, 0, 1, 1, RasterOp::SrcCopy);
+  }
   StretchBlt(r.picTemp, corner, corner, d, d, r.picCurScreen, 0, 0, 319, 319, RasterOp::SrcCopy);
 }
 

@@ -117,6 +117,37 @@ TEST(Raster, StretchIsNearestNeighbour) {
   EXPECT_EQ(clipped.At(0, 1), src->At(1, 1) | src->At(0, 1));
 }
 
+// Every pixel of a stretch is its nearest source pixel, whatever the shortcuts
+// taken for repeated rows; pixels whose source lies outside the source
+// surface keep what they had, row by row.
+TEST(Raster, AStretchMatchesNearestNeighbourEverywhere) {
+  struct Case {
+    int x, y, w, h, sx, sy, sw, sh;
+  } cases[] = {
+      {0, 0, 16, 16, 0, 0, 5, 5},     // magnified: rows repeat
+      {-3, -5, 20, 19, 1, 1, 4, 4},   // magnified and clipped
+      {2, 2, 6, 6, 0, 0, 8, 8},       // shrunk
+      {0, 0, 16, 16, 3, 0, 6, 4},     // the source's right part outside its surface
+      {0, 0, 16, 16, 0, -2, 4, 8},    // its top outside
+      {1, 0, 12, 16, 2, 2, 1, 3},     // one source column
+  };
+  auto src = Numbered(5, 5);
+  for (const Case& c : cases) {
+    auto stretched = Numbered(16, 16);
+    const auto before = Numbered(16, 16);
+    StretchBlt(*stretched, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, c.sw, c.sh, RasterOp::SrcCopy);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t expected = before->At(x, y);
+        if (x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h) {
+          const int px = c.sx + (x - c.x) * c.sw / c.w, py = c.sy + (y - c.y) * c.sh / c.h;
+          if (src->Inside(px, py)) expected = src->At(px, py);
+        }
+        ASSERT_EQ(stretched->At(x, y), expected) << "case " << c.x << "," << c.y << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(Raster, ABitmapIsAttachedOnlyOnce) {
   CPictureDC s;
   EXPECT_FALSE(s.Attached());
