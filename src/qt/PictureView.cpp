@@ -1,6 +1,7 @@
 #include "qt/PictureView.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -44,47 +45,67 @@ PictureView::~PictureView() {
 }
 
 void PictureView::Place(int x, int y, int zoom) {
-  if (std::max(1, zoom) != zoom_) zoomedValid_ = false;
   zoom_ = std::max(1, zoom);
   const int w = picture_ ? picture_->Width : 0;
   const int h = picture_ ? picture_->Height : 0;
   setGeometry(x * zoom_, y * zoom_, w * zoom_, h * zoom_);
 }
 
-void PictureView::Rescale(const QRect& part) {
-  const QRect whole(0, 0, picture_->Width, picture_->Height);
-  if (!zoomedValid_ || zoomed_.size() != whole.size() * zoom_) {
-    zoomed_ = ScaledPart(*picture_, whole, zoom_);
-    zoomedValid_ = true;
-    return;
-  }
-  const QRect clipped = part.intersected(whole);
-  if (clipped.isEmpty()) return;
-  const std::size_t stride = static_cast<std::size_t>(zoomed_.bytesPerLine()) / sizeof(uint32_t);
-  auto* first = reinterpret_cast<uint32_t*>(zoomed_.bits()) + clipped.top() * zoom_ * stride + clipped.left() * zoom_;
-  ZoomCopy(*picture_, {clipped.x(), clipped.y(), clipped.width(), clipped.height()}, zoom_, first, stride);
-}
-
 void PictureView::TakeDirty() {
   PictureBox& box = *box_;
   if (box.Dirty.W <= 0 || box.Dirty.H <= 0) return;
-  QRegion region;
-  for (const PixelRect& r : box.DirtyRects) {
-    const QRect part(r.X, r.Y, r.W, r.H);
-    Rescale(part);
-    region += QRect(part.topLeft() * zoom_, part.size() * zoom_);
-  }
+  for (const PixelRect& r : box.DirtyRects) update(r.X * zoom_, r.Y * zoom_, r.W * zoom_, r.H * zoom_);
   box.ClearDirty();
-  update(region);
 }
+
+namespace {
+
+// The 32-bit image a painter draws on with its origin moved by a whole
+// number of pixels (the window's backing store, or an image the view is
+// rendered into), or nullptr when it draws on anything else.
+QImage* PlainImageOf(QPainter& painter, QPoint& origin) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  if (image->devicePixelRatio() != 1.0) return nullptr;
+  const QTransform& transform = painter.deviceTransform();
+  if (transform.type() > QTransform::TxTranslate) return nullptr;
+  origin = QPoint(qRound(transform.dx()), qRound(transform.dy()));
+  if (QPointF(transform.dx(), transform.dy()) != QPointF(origin)) return nullptr;
+  return image;
+}
+
+}  // namespace
 
 void PictureView::paintEvent(QPaintEvent* event) {
   FrameStats::Scope painting(Stats, FrameStats::Paint);
   if (!picture_ || picture_->Width <= 0) return;
-  if (!zoomedValid_ || zoomed_.size() != QSize(picture_->Width, picture_->Height) * zoom_) Rescale({});
-  if (!box_) zoomedValid_ = false;  // a fixed picture may be replaced: draw it afresh next time
   QPainter painter(this);
-  for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), zoomed_, r);
+  QPoint origin;
+  QImage* image = PlainImageOf(painter, origin);
+  const QRect bounds = image ? image->rect().translated(-origin) : QRect();
+  for (const QRect& r : event->region()) {
+    // The game pixels under the area, and where they land at the zoom.
+    const QRect part(QPoint(r.left() / zoom_, r.top() / zoom_), QPoint(r.right() / zoom_, r.bottom() / zoom_));
+    const QRect landed(part.topLeft() * zoom_, part.size() * zoom_);
+    if (image && landed == r && bounds.contains(r)) {
+      // The pixels are 0xFFRRGGBB, which both 32-bit formats take as they
+      // are. Written in place: going through the painter would copy the
+      // zoomed picture once more and hand large copies to Qt's threads.
+      const std::size_t stride = static_cast<std::size_t>(image->bytesPerLine()) / sizeof(uint32_t);
+      auto* pixels = reinterpret_cast<uint32_t*>(const_cast<uchar*>(std::as_const(*image).constBits()));
+      const QPoint at = r.topLeft() + origin;
+      ZoomCopy(*picture_, {part.x(), part.y(), part.width(), part.height()}, zoom_, pixels + at.y() * stride + at.x(),
+               stride);
+    } else {
+      // An area not on whole game pixels (or another kind of device): the
+      // painter clips the whole pixels around it to the area.
+      painter.drawImage(landed.topLeft(), ScaledPart(*picture_, part, zoom_));
+    }
+  }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

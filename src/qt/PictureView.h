@@ -2,7 +2,8 @@
 // A picture of the game on screen at a whole-number zoom, pixel for pixel
 // (nearest neighbour). It shows a fixed picture (an icon) or mirrors a
 // picture box (the play field, the meters), repainting only what the box
-// says changed.
+// says changed. A paint zooms the game pixels straight into the window's
+// backing store where it can, so no zoomed copy is kept.
 
 #include <QImage>
 #include <QRect>
@@ -54,18 +55,12 @@ class PictureView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // Repaints the blocks the box changed since last time, and clears them.
+  // Repaints the rectangles the box changed since last time, and clears them.
   void TakeDirty();
-  // Brings the zoomed copy up to date in a rectangle of game pixels.
-  void Rescale(const QRect& part);
 
   const CPictureDC* picture_;
   PictureBox* box_ = nullptr;
   int zoom_ = 1;
-  // The picture at the zoom, kept between paints so that a paint is a plain
-  // copy of the exposed area.
-  QImage zoomed_;
-  bool zoomedValid_ = false;
 };
 
 }  // namespace nibbet
