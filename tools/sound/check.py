@@ -21,7 +21,7 @@ EFFECTS = ["explode.wav", "elevdoor.wav", "bomb.wav", "key.wav", "fall.wav", "Sw
            "Bowlfall.wav", "Ouch.wav", "Dead.wav", "tbomb.wav", "slug.wav", "laser.wav",
            "soda.wav", "battery.wav", "teleport.wav"]
 LONG_EFFECTS = {"explode.wav": 1.7, "Dead.wav": 1.7}   # the rest stay under one second
-QUIET_EFFECTS = {"tbomb.wav", "Switch.wav"}            # ticks and clicks may sit lower
+QUIET_EFFECTS = {"tbomb.wav", "Switch.wav", "slug.wav"}  # ticks, clicks and the repeated squelch sit lower
 MENU_SONGS = ["Song1.mid", "Song2.mid", "Song3.mid", "Song4.mid"]
 ROOM_SONGS = ["tower1.mid", "tower2.mid", "cave.mid", "boss.mid", "puzzle.mid", "finale.mid"]
 

@@ -816,17 +816,21 @@ FINALE = Song(
 )
 
 
+# Each song with its level in decibels: rendered by the game (SDL_mixer and
+# FluidSynth with the TimGM6mb font, music at full volume) every song then
+# peaks below -2 dBFS, so nothing clips, and plays at about -17 to -19 dBFS
+# RMS, so one is not much louder than the next.
 SONGS = [
-    ("Song1.mid", SONG1),
-    ("Song2.mid", SONG2),
-    ("Song3.mid", SONG3),
-    ("Song4.mid", SONG4),
-    ("midi/tower1.mid", TOWER1),
-    ("midi/tower2.mid", TOWER2),
-    ("midi/cave.mid", CAVE),
-    ("midi/boss.mid", BOSS),
-    ("midi/puzzle.mid", PUZZLE),
-    ("midi/finale.mid", FINALE),
+    ("Song1.mid", SONG1, -5.6),
+    ("Song2.mid", SONG2, -3.6),
+    ("Song3.mid", SONG3, -6.9),
+    ("Song4.mid", SONG4, -2.1),
+    ("midi/tower1.mid", TOWER1, -3.2),
+    ("midi/tower2.mid", TOWER2, -3.6),
+    ("midi/cave.mid", CAVE, -4.5),
+    ("midi/boss.mid", BOSS, -7.1),
+    ("midi/puzzle.mid", PUZZLE, -2.4),
+    ("midi/finale.mid", FINALE, -3.5),
 ]
 
 
@@ -838,8 +842,8 @@ def main():
         times, out_dir = 2, sys.argv[2]
     elif len(sys.argv) != 1:
         sys.exit(__doc__)
-    for rel, song in SONGS:
-        data, end = midi_bytes(song, times)
+    for rel, song, level in SONGS:
+        data, end = midi_bytes(song, times, level)
         path = os.path.join(out_dir, os.path.basename(rel)) if out_dir else os.path.join(root, "data", rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:

@@ -22,6 +22,7 @@ RATE = 22050
 TWO_PI = 2.0 * math.pi
 PEAK_LIMIT = 10 ** (-1.2 / 20.0)   # about -1.2 dBFS
 TARGET_RMS_DB = -15.0              # whole-file RMS the effects aim at
+SLUG_RMS_DB = -24.0                # the slugs' squelch, heard all the time they move
 
 rng = random.Random(20240)
 
@@ -409,7 +410,9 @@ def slug():
     pop2 = shape_env(osc(glide(320.0, 950.0, 0.025), 0.05), perc(0.002, 0.02))
     sig = mix(dur, (squish, 1.6, 0.0), (pop1, 0.35, 0.05), (pop2, 0.45, 0.17))
     sig = filt(sig, "low", 3200.0)
-    return finish(sig, fade_out=0.03)
+    # The squelch repeats for as long as any slug moves: it sits well under
+    # the room's music rather than at the level of a one-off effect.
+    return finish(sig, fade_out=0.03, target_db=SLUG_RMS_DB)
 
 
 def laser():

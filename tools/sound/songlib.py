@@ -390,7 +390,13 @@ def key_signature(key):
     return bytes([sf & 0xFF, 1 if minor else 0])
 
 
-def midi_bytes(song, times=1):
+def channel_volume(volume, level_db):
+    """A channel volume (controller 7) moved by level_db decibels: a synthesiser
+    takes the volume's square as the gain (40 log10 of the value over 127)."""
+    return max(1, min(127, round(volume * 10 ** (level_db / 40))))
+
+
+def midi_bytes(song, times=1, level_db=0.0):
     per_track, end = song.render(times)
     rnd = random.Random(song.seed)
     num, den = song.meter
@@ -406,7 +412,7 @@ def midi_bytes(song, times=1):
         ev = [
             (0, 0, meta(0x03, track.name.encode("ascii"))),
             (0, 2, bytes([0xC0 | ch, track.program])),
-            (0, 3, bytes([0xB0 | ch, 7, track.volume])),
+            (0, 3, bytes([0xB0 | ch, 7, channel_volume(track.volume, level_db)])),
             (0, 4, bytes([0xB0 | ch, 10, track.pan])),
             (0, 5, bytes([0xB0 | ch, 91, track.reverb])),
             (0, 6, bytes([0xB0 | ch, 93, track.chorus])),
