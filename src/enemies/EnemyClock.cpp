@@ -1,25 +1,99 @@
 #include "enemies/EnemyClock.h"
 
+#include <algorithm>
+
 #include "game/frmMain.h"
 #include "state/ResumeNext.h"
 
 namespace nibbet {
 
 EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
-  timBowler_ = f.platform.CreateTimer([this] { timBowler_Timer(); });
+  timBowler_ = f.platform.CreateTimer([this] {
+    // The firing a sleep was planned to: every tick slept through is due.
+    for (; asleepFor_ > 0; --asleepFor_) CountQuietTick();
+    if (timBowler_->Interval() != TickMs) timBowler_->SetInterval(TickMs);
+    timBowler_Timer();
+  });
   timBowler_->SetInterval(TickMs);
+  timBowler_->SetEnabled(true);
+  f.platform.BeforeOutsideEvent = [this] { Wake(); };
+}
+
+EnemyClock::~EnemyClock() { f_.platform.BeforeOutsideEvent = nullptr; }
+
+void EnemyClock::SetEnabled(bool on) {
+  if (!on) {
+    Wake();
+    timBowler_->SetEnabled(false);
+    // Started again, it ticks a whole step later, as it always has.
+    timBowler_->SetInterval(TickMs);
+    return;
+  }
   timBowler_->SetEnabled(true);
 }
 
-EnemyClock::~EnemyClock() = default;
-
-void EnemyClock::SetEnabled(bool on) { timBowler_->SetEnabled(on); }
-
 bool EnemyClock::Enabled() const { return timBowler_->Enabled(); }
+
+void EnemyClock::timBowler_Timer() {
+  Wake();
+  Tick();
+  Sleep();
+}
+
+void EnemyClock::Wake() {
+  if (asleepFor_ == 0) return;
+  // The timer fires with the tick that does something; the quiet ones came
+  // one step apart before it. Those whose moment has come are counted.
+  const int remaining = std::max(0, timBowler_->RemainingMs());
+  const int waiting = (remaining + TickMs - 1) / TickMs;  // ticks yet to come, that one included
+  const int due = std::clamp(asleepFor_ + 1 - waiting, 0, asleepFor_);
+  for (int i = 0; i < due; ++i) CountQuietTick();
+  asleepFor_ = 0;
+  // The next tick keeps its moment; the timer goes back to whole steps when it fires.
+  if (timBowler_->Enabled()) timBowler_->SetInterval(waiting > 0 ? remaining - (waiting - 1) * TickMs : 1);
+}
+
+void EnemyClock::Sleep() {
+  if (!SleepWhenIdle || !timBowler_->Enabled()) return;
+  const int quiet = QuietTicksAhead();
+  if (quiet < 1) return;
+  // The next step is where the timer stands (a tick that ran past it has
+  // the next one a whole step after its end); the tick that does something
+  // comes quiet steps later.
+  const int remaining = timBowler_->RemainingMs();
+  asleepFor_ = quiet;
+  timBowler_->SetInterval((remaining > 0 ? remaining : TickMs) + TickMs * quiet);
+}
+
+int EnemyClock::QuietTicksAhead() const {
+  const StatusPanel& panel = f_.panel;
+  if (f_.keys.HeldKey != 0 || !f_.Window.Visible || f_.Window.Minimised || panel.WaitRunning() ||
+      panel.WaitingForKey)
+    return 0;
+  if (f_.cheats.DizzyMode || f_.abilities.FreezeActive || f_.floors.SpiralActive) return 0;
+  if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) return 0;
+  for (int k = 0; k <= 100; ++k)
+    if (g_.BombList[k].Active) return 0;
+  for (int m = 1; m <= g_.ActorCount; ++m)
+    if (g_.Actors[m].Room == g_.CurRoom) return 0;
+  if (g_.HeroFrame != 0 || g_.HeroPose == 5) return 0;
+  // The idle blink comes on the tick that finds the count at 25.
+  int quiet = static_cast<uint8_t>(25 - g_.TickCount);
+  // A message shown goes on the tick that finds its countdown run out.
+  if (panel.labText.Visible) quiet = std::min(quiet, static_cast<int>(panel.TextTicks));
+  return quiet;
+}
+
+void EnemyClock::CountQuietTick() {
+  StatusPanel& panel = f_.panel;
+  if (panel.TextTicks > 0) --panel.TextTicks;
+  ++g_.TickCount;
+  if (++TickPhase == 2) TickPhase = 0;
+}
 
 // Each statement of the tick stands on its own: one that fails is skipped
 // and the tick goes on with the next.
-void EnemyClock::timBowler_Timer() {
+void EnemyClock::Tick() {
   FrameStats* stats = f_.renderer.Stats;
   if (stats) stats->TickBegins();
   struct TickEnds {

@@ -4,6 +4,11 @@
 // runs the boss, burns the bombs' fuses, moves the bowling balls (every
 // tick) and slugs (every second tick), advances a falling spiral, and
 // composes the frame once when anything changed.
+//
+// When the next ticks would only count (an idle hero's blink countdown, a
+// message's countdown, the slugs' phase), the clock sleeps until the first
+// tick that does something and counts the ones it slept through when it
+// wakes: the rules see the same ticks, and an idle game costs no wake-ups.
 
 #include <cstdint>
 #include <memory>
@@ -28,12 +33,28 @@ class EnemyClock {
   void SetEnabled(bool on);
   bool Enabled() const;
 
+  // Whether the clock may sleep through ticks that only count; tests turn it
+  // off to compare with a clock that ticks through them.
+  bool SleepWhenIdle = true;
+  // Counts the ticks slept through up to now and has the clock tick on its
+  // 50 ms steps again: before anything from outside reaches the game.
+  void Wake();
+  bool Asleep() const { return asleepFor_ > 0; }
+
   // May actor index move onto cell (column, row) of the current room? Hurts
   // the hero, drops a ball through a hole or presses a switch on the way.
   bool CanBowlMove(int column, int row, int index);
   bool CanSlugMove(int column, int row, int index);
 
  private:
+  void Tick();
+  // How many of the coming ticks would only count, as things stand.
+  int QuietTicksAhead() const;
+  // What such a tick does.
+  void CountQuietTick();
+  // After a tick: sleeps through the quiet ticks ahead.
+  void Sleep();
+
   void BallStep(int index);
   void SlugStep(int index);
   // Another actor or a bomb of the current room on the cell.
@@ -42,6 +63,7 @@ class EnemyClock {
   frmMain& f_;
   GameState& g_;
   std::unique_ptr<Timer> timBowler_;
+  int asleepFor_ = 0;  // quiet ticks the timer's next firing stands for
 };
 
 }  // namespace nibbet

@@ -307,7 +307,15 @@ void ZoomCopy(const CPictureDC& src, PixelRect part, int zoom, uint32_t* dst, st
       std::memcpy(first, from, rowBytes);
       continue;
     }
-    for (int x = 0; x < part.W; ++x) std::fill_n(first + x * zoom, zoom, from[x]);
+    if (zoom == 2) {
+      // The common zoom: each pixel doubled in one 64-bit store.
+      for (int x = 0; x < part.W; ++x) {
+        const uint64_t pair = from[x] * 0x100000001ull;
+        std::memcpy(first + 2 * x, &pair, sizeof pair);
+      }
+    } else {
+      for (int x = 0; x < part.W; ++x) std::fill_n(first + x * zoom, zoom, from[x]);
+    }
     for (int k = 1; k < zoom; ++k) std::memcpy(first + k * stride, first, rowBytes);
   }
 }

@@ -26,6 +26,9 @@ class FakePlatform::FakeTimer : public Timer {
     enabled_ = enabled;
   }
   bool Enabled() const override { return enabled_; }
+  int RemainingMs() const override {
+    return enabled_ ? static_cast<int>(std::max<int64_t>(0, due_ - owner_.now_)) : -1;
+  }
 
   // A timer is not fired again while its own handler runs.
   bool Ready() const { return enabled_ && !running_; }
@@ -101,6 +104,7 @@ bool FakePlatform::Step(int64_t limit, bool nested) {
   if (!posted_.empty()) {
     auto event = std::move(posted_.front());
     posted_.pop_front();
+    OutsideEventComes();
     event();
     return true;
   }
@@ -126,6 +130,7 @@ bool FakePlatform::Step(int64_t limit, bool nested) {
     horizon_ = std::max(horizon_, now_);  // input came: the run goes on at least to here
     auto event = std::move(input->Event);
     inputs_.erase(input);
+    OutsideEventComes();
     event();
   } else {
     timer->Fire();
@@ -140,6 +145,7 @@ void FakePlatform::ProcessEvents() {
     if (!posted_.empty()) {
       auto event = std::move(posted_.front());
       posted_.pop_front();
+      OutsideEventComes();
       event();
       continue;
     }
@@ -166,6 +172,8 @@ void FakePlatform::RunUntil(int64_t t) {
   while (Step(t, nesting_ > 0)) {
   }
   now_ = std::max(now_, t);
+  // Whoever let time pass looks at the game next, as if from outside.
+  OutsideEventComes();
 }
 
 void FakePlatform::RunFor(int64_t ms) { RunUntil(now_ + ms); }

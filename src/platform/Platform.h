@@ -38,6 +38,8 @@ class Timer {
   virtual int Interval() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
   virtual bool Enabled() const = 0;
+  // Milliseconds until it fires next (0 when that is overdue); -1 while disabled.
+  virtual int RemainingMs() const = 0;
 };
 
 // The font of a text the game shows.
@@ -170,6 +172,14 @@ class Platform {
 
   // End the program now. Does not return normally.
   [[noreturn]] virtual void EndProgram() = 0;
+
+  // Run before the platform hands the game anything from outside (input, a
+  // window change, a posted event), so that a clock sleeping through ticks
+  // that only count can bring its counters up to the moment first.
+  std::function<void()> BeforeOutsideEvent;
+  void OutsideEventComes() {
+    if (BeforeOutsideEvent) BeforeOutsideEvent();
+  }
 };
 
 // The busy pointer while it lives; the normal one comes back however the

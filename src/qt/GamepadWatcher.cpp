@@ -61,7 +61,8 @@ bool HasInputDevice(const QString& folder) {
 
 }  // namespace
 
-GamepadWatcher::GamepadWatcher(frmMain& game, const QString& inputFolder) : pad_(game), folder_(inputFolder) {
+GamepadWatcher::GamepadWatcher(frmMain& game, const QString& inputFolder)
+    : pad_(game), platform_(game.platform), folder_(inputFolder) {
   poll_.setInterval(PollMs);
   connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
   if (QDir(folder_).exists()) {
@@ -106,6 +107,7 @@ void GamepadWatcher::Poll() {
     const bool down = sdl->Button(controller_, button) != 0;
     if (down == buttons_[b]) continue;
     buttons_[b] = down;
+    platform_.OutsideEventComes();
     if (const char* name = sdl->ButtonName(button)) pad_.Button(name, down);
   }
   for (int a = 0; a < static_cast<int>(axes_.size()); ++a) {
@@ -113,6 +115,7 @@ void GamepadWatcher::Poll() {
     const int value = sdl->Axis(controller_, axis);
     if (value == axes_[a]) continue;
     axes_[a] = value;
+    platform_.OutsideEventComes();
     if (const char* name = sdl->AxisName(axis)) pad_.Axis(name, value);
   }
 }
@@ -121,6 +124,7 @@ void GamepadWatcher::Disconnect() {
   poll_.stop();
   Sdl::Get()->Close(controller_);
   controller_ = nullptr;
+  platform_.OutsideEventComes();
   // Whatever it held is let go.
   for (int b = 0; b < static_cast<int>(buttons_.size()); ++b)
     if (buttons_[b])

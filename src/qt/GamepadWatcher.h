@@ -17,6 +17,7 @@ struct _SDL_GameController;
 
 namespace nibbet {
 
+class Platform;
 class frmMain;
 
 class GamepadWatcher : public QObject {
@@ -36,6 +37,7 @@ class GamepadWatcher : public QObject {
   void Disconnect();
 
   Gamepad pad_;
+  Platform& platform_;  // told before the pad's changes reach the game
   QString folder_;
   QFileSystemWatcher watcher_;
   QTimer poll_;

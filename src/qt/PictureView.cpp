@@ -54,8 +54,11 @@ void PictureView::Place(int x, int y, int zoom) {
 void PictureView::TakeDirty() {
   PictureBox& box = *box_;
   if (box.Dirty.W <= 0 || box.Dirty.H <= 0) return;
-  for (const PixelRect& r : box.DirtyRects) update(r.X * zoom_, r.Y * zoom_, r.W * zoom_, r.H * zoom_);
+  // One update for them all: Qt merges each update into what is pending.
+  QRegion region;
+  for (const PixelRect& r : box.DirtyRects) region += QRect(r.X * zoom_, r.Y * zoom_, r.W * zoom_, r.H * zoom_);
   box.ClearDirty();
+  update(region);
 }
 
 namespace {

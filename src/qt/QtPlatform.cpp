@@ -51,6 +51,7 @@ class QtTimer : public Timer {
     if (!enabled) timer_.stop();
   }
   bool Enabled() const override { return timer_.isActive(); }
+  int RemainingMs() const override { return timer_.remainingTime(); }
 
  private:
   QTimer timer_;
@@ -87,6 +88,45 @@ void QtPlatform::WaitForNextEvent() {
   Nested nested(*this);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
+
+namespace {
+
+// Input and window changes, on their way to any window of the program.
+class OutsideEventWatch : public QObject {
+ public:
+  explicit OutsideEventWatch(Platform& platform) : platform_(platform) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride: case QEvent::Shortcut:
+      case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: case QEvent::Wheel: case QEvent::ContextMenu: case QEvent::Close:
+      case QEvent::WindowStateChange: case QEvent::Show: case QEvent::Hide: case QEvent::Expose:
+      case QEvent::Resize: case QEvent::FocusIn: case QEvent::FocusOut: case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate: case QEvent::MetaCall: case QEvent::DragEnter: case QEvent::Drop:
+        platform_.OutsideEventComes();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Platform& platform_;
+};
+
+}  // namespace
+
+QtPlatform::QtPlatform() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    outsideWatch_ = std::make_unique<OutsideEventWatch>(*this);
+    app->installEventFilter(outsideWatch_.get());
+  }
+}
+
+QtPlatform::~QtPlatform() = default;
 
 std::unique_ptr<Timer> QtPlatform::CreateTimer(std::function<void()> onTick) {
   return std::make_unique<QtTimer>(std::move(onTick));

@@ -3,6 +3,7 @@
 // settings, pointer, screen and pictures; SDL_mixer for sound effects.
 // Needs a QApplication.
 
+#include <QObject>
 #include <QPoint>
 #include <functional>
 #include <optional>
@@ -17,8 +18,8 @@ namespace nibbet {
 
 class QtPlatform : public Platform {
  public:
-  QtPlatform() = default;
-  ~QtPlatform() override = default;
+  QtPlatform();
+  ~QtPlatform() override;
 
   void ProcessEvents() override;
   void WaitForNextEvent() override;
@@ -91,6 +92,8 @@ class QtPlatform : public Platform {
   std::unique_ptr<TextViewer> viewer_;
   bool busyPointer_ = false;
   int depth_ = 0;
+  // Tells the game of input and window changes before Qt delivers them.
+  std::unique_ptr<QObject> outsideWatch_;
 };
 
 }  // namespace nibbet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PlaySupport.h"
 
 namespace nibbet::test {
@@ -208,6 +210,64 @@ TEST(Walking, TheClockSleepsThroughAPauseAndTheRulesSeeTheSameTicks) {
     return state;
   };
   EXPECT_EQ(run(true), run(false));
+}
+
+// In a room with nothing moving, the clock sleeps until the next tick that
+// does something (the idle blink, a message going) and counts the ticks it
+// slept through when it wakes. Whatever comes in between, at times off the
+// clock's steps, the rules end where a clock ticking through them ends.
+TEST(Walking, TheIdleClockSleepsAndTheRulesSeeTheSameTicks) {
+  struct Case {
+    const char* name;
+    std::function<void(PlayFixture&)> script;
+    bool sleeps;  // the clock is seen asleep during the run
+  };
+  const std::vector<Case> cases = {
+      {"idle hero blinking", [](PlayFixture&) {}, true},
+      {"a message counting down", [](PlayFixture& f) {
+         f.Platform.At(733, [&] { f.Game->panel.ShowText("Hello."); });
+       }, true},
+      {"walking in the middle of a sleep", [](PlayFixture& f) {
+         f.Platform.At(1337, [&] { f.Press(Vk::Right); });
+         f.Platform.At(1521, [&] { f.Release(Vk::Right); });
+         f.Platform.At(2999, [&] { f.Tap(Vk::Down); });
+       }, true},
+      {"a pause in the middle of a sleep", [](PlayFixture& f) {
+         f.Platform.At(1111, [&] { f.Tap(Vk::Pause); });
+         f.Platform.At(2222, [&] { f.Tap(Vk::Space); });
+       }, true},
+      {"walking into a room with enemies", [](PlayFixture& f) {
+         f.AddActor(KindSlug, 3, 3, 2);
+         f.AddActor(KindBowlingBall, 7, 7, 2);
+         f.Game->RunMenu("mSlide");
+         f.PutHero(9, 5);
+         f.Platform.At(1404, [&] { f.Tap(Vk::Right); });
+         f.Platform.At(1455, [&] { f.Tap(Vk::Right); });
+       }, true},
+  };
+  const std::string rooms = RoomSource(1, OpenRoom, "exitRight 2") + RoomSource(2, OpenRoom, "exitLeft 1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&](bool sleeping) {
+      PlayFixture f(rooms);
+      f.Game->clock.SleepWhenIdle = sleeping;
+      bool seenAsleep = false;
+      // A look from inside the game (a timer), which does not wake the clock.
+      auto look = f.Platform.CreateTimer([&] { seenAsleep = seenAsleep || f.Game->clock.Asleep(); });
+      look->SetInterval(7);
+      look->SetEnabled(true);
+      c.script(f);
+      f.Platform.RunUntil(4321);
+      EXPECT_EQ(seenAsleep, sleeping && c.sleeps);
+      const GameState& g = f.State;
+      std::vector<int> state = {g.HeroX, g.HeroY, g.HeroFrame, g.HeroPose, g.TickCount, g.Steps, g.CurRoom,
+                                f.Game->clock.TickPhase, f.Game->panel.TextTicks, f.State.Rnd.Below(1000)};
+      for (int i = 1; i <= g.ActorCount; ++i)
+        state.insert(state.end(), {g.Actors[i].X, g.Actors[i].Y, g.Actors[i].Frame, g.Actors[i].SlugFrame});
+      return std::make_pair(state, f.Game->panel.MessageShown());
+    };
+    EXPECT_EQ(run(true), run(false));
+  }
 }
 
 // ---- rooms and edges -------------------------------------------------------
