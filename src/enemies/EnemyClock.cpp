@@ -7,6 +7,17 @@
 
 namespace nibbet {
 
+namespace {
+
+// The platform's hook to a clock, known again when that clock goes (a new
+// game may have put its own clock there meanwhile).
+struct WakeClock {
+  EnemyClock* clock;
+  void operator()() const { clock->Wake(); }
+};
+
+}  // namespace
+
 EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
   timBowler_ = f.platform.CreateTimer([this] {
     // The firing a sleep was planned to: every tick slept through is due.
@@ -16,10 +27,13 @@ EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
   });
   timBowler_->SetInterval(TickMs);
   timBowler_->SetEnabled(true);
-  f.platform.BeforeOutsideEvent = [this] { Wake(); };
+  f.platform.BeforeOutsideEvent = WakeClock{this};
 }
 
-EnemyClock::~EnemyClock() { f_.platform.BeforeOutsideEvent = nullptr; }
+EnemyClock::~EnemyClock() {
+  const auto* hook = f_.platform.BeforeOutsideEvent.target<WakeClock>();
+  if (hook && hook->clock == this) f_.platform.BeforeOutsideEvent = nullptr;
+}
 
 void EnemyClock::SetEnabled(bool on) {
   if (!on) {

@@ -296,6 +296,18 @@ void DrawLine(CPictureDC& dst, int x1, int y1, int x2, int y2, uint32_t pixel) {
   }
 }
 
+namespace {
+
+// Each of n pixels repeated Zoom times; a zoom known to the compiler lets it
+// write whole vectors.
+template <int Zoom>
+void WidenRow(const uint32_t* from, int n, uint32_t* to) {
+  for (int x = 0; x < n; ++x)
+    for (int k = 0; k < Zoom; ++k) to[x * Zoom + k] = from[x];
+}
+
+}  // namespace
+
 void ZoomCopy(const CPictureDC& src, PixelRect part, int zoom, uint32_t* dst, std::size_t stride) {
   part = part.Intersected({0, 0, src.Width, src.Height});
   if (part.Empty() || zoom < 1) return;
@@ -307,14 +319,12 @@ void ZoomCopy(const CPictureDC& src, PixelRect part, int zoom, uint32_t* dst, st
       std::memcpy(first, from, rowBytes);
       continue;
     }
-    if (zoom == 2) {
-      // The common zoom: each pixel doubled in one 64-bit store.
-      for (int x = 0; x < part.W; ++x) {
-        const uint64_t pair = from[x] * 0x100000001ull;
-        std::memcpy(first + 2 * x, &pair, sizeof pair);
-      }
-    } else {
-      for (int x = 0; x < part.W; ++x) std::fill_n(first + x * zoom, zoom, from[x]);
+    switch (zoom) {
+      case 2: WidenRow<2>(from, part.W, first); break;
+      case 3: WidenRow<3>(from, part.W, first); break;
+      case 4: WidenRow<4>(from, part.W, first); break;
+      default:
+        for (int x = 0; x < part.W; ++x) std::fill_n(first + x * zoom, zoom, from[x]);
     }
     for (int k = 1; k < zoom; ++k) std::memcpy(first + k * stride, first, rowBytes);
   }
