@@ -184,6 +184,9 @@ class Walk {
     const int code = map_.Bytes[static_cast<std::size_t>(i)];
     if (code == Tile::Key) ++Keys;
     if (code == Tile::LockedUpElevator || code == Tile::LockedDownElevator) Locked.push_back(i);
+    // A spiral room's floor falls away: once it has, a hero who comes back
+    // drops through it to the room below.
+    if (info_.Rooms[RoomOf(i)].Tags & TagSpiral) Fall(i);
   }
 
   // A hole drops the hero on the same cell of the room below, unless the

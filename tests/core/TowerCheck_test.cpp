@@ -83,6 +83,8 @@ std::vector<Case> Cases() {
       {"a room of bare walls is not in use", Tower("startRoom 1", start + RoomSource(3, std::vector<std::string>(10, "##########"))), {}},
       {"a room reached by a fall", Tower("startRoom 2", RoomSource(1, Box()) + RoomSource(2, With(StartRoom, 5, 5, '_'))),
        {}},
+      {"the room under a spiral room, whose floor falls", Tower("startRoom 2", RoomSource(1, Box()) + RoomSource(2, With(StartRoom, 5, 5, '.'), "tags 8")),
+       {}},
       {"a fall that kills leads nowhere",
        Tower("startRoom 2", RoomSource(1, Box()) + RoomSource(2, With(StartRoom, 5, 5, '_'), "tags 4")),
        {{1, 0, 0, "Nothing leads into this room"}}},
