@@ -143,18 +143,24 @@ void StatusPanel::WaitForKey() {
   // The enemy clock's ticks do nothing while a key is awaited, unless a
   // movement key is held (the hero walks on): otherwise it stops, so that
   // the program sleeps until the key comes.
+  // A wait this one came in the middle of stops with the clock: it goes on
+  // counting down after the key.
   EnemyClock& clock = f_.clock;
+  const bool waiting = timWait_->Enabled();
   bool stopped = false;
   while (WaitingForKey != 0) {
     if (!stopped && clock.Enabled() && f_.keys.HeldKey == 0) {
       clock.SetEnabled(false);
+      timWait_->SetEnabled(false);
       stopped = true;
     } else if (stopped && f_.keys.HeldKey != 0) {
       clock.SetEnabled(true);
+      timWait_->SetEnabled(waiting);
       stopped = false;
     }
     f_.platform.WaitForNextEvent();
   }
+  if (stopped) timWait_->SetEnabled(waiting);
   // Not while the editor has taken the window's place: it starts the clock
   // itself when it closes.
   if (stopped && f_.Window.Visible) clock.SetEnabled(true);

@@ -212,6 +212,25 @@ TEST(Walking, TheClockSleepsThroughAPauseAndTheRulesSeeTheSameTicks) {
   EXPECT_EQ(run(true), run(false));
 }
 
+// A pause that comes in the middle of a wait (the idle blink's) stops the
+// wait's timer with the clock; the wait runs out after the pause.
+TEST(Walking, APauseDuringAWaitStopsItsTimerToo) {
+  PlayFixture f(RoomSource(1, OpenRoom));
+  f.Platform.At(1320, [&] {
+    ASSERT_TRUE(f.Game->panel.WaitRunning()) << "the blink's wait";
+    f.Tap(Vk::Pause);
+  });
+  f.Platform.At(2000, [&] {
+    EXPECT_FALSE(f.Game->clock.Enabled());
+    EXPECT_FALSE(f.Game->panel.WaitRunning());
+  });
+  f.Platform.At(3000, [&] { f.Tap(Vk::Space); });
+  f.Platform.RunUntil(3500);
+  EXPECT_TRUE(f.Game->clock.Enabled());
+  EXPECT_FALSE(f.Game->panel.WaitRunning());
+  EXPECT_EQ(f.Game->panel.WaitingForKey, 0);
+}
+
 // In a room with nothing moving, the clock sleeps until the next tick that
 // does something (the idle blink, a message going) and counts the ticks it
 // slept through when it wakes. Whatever comes in between, at times off the
