@@ -127,14 +127,49 @@ void StatusPanel::SetDeveloperMode(bool on) {
   f_.Window.Changed();
 }
 
+namespace {
+
+float WaitStep(float left) { return static_cast<float>(static_cast<double>(left) - 0.1); }
+
+}  // namespace
+
 void StatusPanel::Wait(double amount) {
+  // A wait inside a wait goes on with the running timer's steps.
+  int first = WaitTickMs;
+  if (timWait_->Enabled()) {
+    const int remaining = timWait_->RemainingMs();
+    first = remaining > 0 ? (remaining - 1) % WaitTickMs + 1 : 1;
+  }
   WaitLeft = static_cast<float>(amount);
+  PlanWait(first);
   timWait_->SetEnabled(true);
   while (WaitLeft > 0) f_.platform.WaitForNextEvent();
   timWait_->SetEnabled(false);
 }
 
-void StatusPanel::timWait_Timer() { WaitLeft = static_cast<float>(static_cast<double>(WaitLeft) - 0.1); }
+void StatusPanel::PlanWait(int firstMs) {
+  waitSteps_ = 0;
+  for (float left = WaitLeft; left > 0 && waitSteps_ < 100000; left = WaitStep(left)) ++waitSteps_;
+  waitSteps_ = std::max(1, waitSteps_);
+  timWait_->SetInterval(firstMs + (waitSteps_ - 1) * WaitTickMs);
+}
+
+int StatusPanel::CountWaitStepsDue() {
+  const int remaining = std::max(0, timWait_->RemainingMs());
+  const int toCome = std::min(waitSteps_, (remaining + WaitTickMs - 1) / WaitTickMs);
+  for (int i = toCome; i < waitSteps_; ++i) WaitLeft = WaitStep(WaitLeft);
+  waitSteps_ = toCome;
+  return toCome;
+}
+
+void StatusPanel::timWait_Timer() {
+  for (int i = 0; i < waitSteps_; ++i) WaitLeft = WaitStep(WaitLeft);
+  if (waitSteps_ != 1 || timWait_->Interval() != WaitTickMs) {
+    // Should the wait go on, it goes on step by step.
+    waitSteps_ = 1;
+    timWait_->SetInterval(WaitTickMs);
+  }
+}
 
 bool StatusPanel::WaitRunning() const { return timWait_->Enabled(); }
 
@@ -147,20 +182,29 @@ void StatusPanel::WaitForKey() {
   // counting down after the key.
   EnemyClock& clock = f_.clock;
   const bool waiting = timWait_->Enabled();
+  int stepsLeft = 0;
+  // Its steps go on a whole step after the key, as they did before it.
+  const auto resumeWait = [&] {
+    if (!waiting) return;
+    waitSteps_ = std::max(1, stepsLeft);
+    timWait_->SetInterval(waitSteps_ * WaitTickMs);
+    timWait_->SetEnabled(true);
+  };
   bool stopped = false;
   while (WaitingForKey != 0) {
     if (!stopped && clock.Enabled() && f_.keys.HeldKey == 0) {
       clock.SetEnabled(false);
+      if (waiting) stepsLeft = CountWaitStepsDue();
       timWait_->SetEnabled(false);
       stopped = true;
     } else if (stopped && f_.keys.HeldKey != 0) {
       clock.SetEnabled(true);
-      timWait_->SetEnabled(waiting);
+      resumeWait();
       stopped = false;
     }
     f_.platform.WaitForNextEvent();
   }
-  if (stopped) timWait_->SetEnabled(waiting);
+  if (stopped) resumeWait();
   // Not while the editor has taken the window's place: it starts the clock
   // itself when it closes.
   if (stopped && f_.Window.Visible) clock.SetEnabled(true);

@@ -70,10 +70,17 @@ class StatusPanel {
 
  private:
   void PlaceMessage(const std::string& text);
+  // The wait timer sleeps through its steps, which only count down: one
+  // firing, when the countdown runs out, stands for them all. Plans that
+  // firing with the first step firstMs from now.
+  void PlanWait(int firstMs);
+  // Counts the planned steps whose moment has come; the number still to come.
+  int CountWaitStepsDue();
 
   frmMain& f_;
   GameState& g_;
   std::unique_ptr<Timer> timWait_;
+  int waitSteps_ = 1;  // steps the wait timer's next firing stands for
 };
 
 }  // namespace nibbet

@@ -212,8 +212,9 @@ TEST(Walking, TheClockSleepsThroughAPauseAndTheRulesSeeTheSameTicks) {
   EXPECT_EQ(run(true), run(false));
 }
 
-// A pause that comes in the middle of a wait (the idle blink's) stops the
-// wait's timer with the clock; the wait runs out after the pause.
+// A pause that comes in the middle of a wait (the idle blink's, 1300 to
+// 1348: three steps of 0.1) stops the wait's timer with the clock; the steps
+// left run out after the pause.
 TEST(Walking, APauseDuringAWaitStopsItsTimerToo) {
   PlayFixture f(RoomSource(1, OpenRoom));
   f.Platform.At(1320, [&] {
@@ -225,6 +226,8 @@ TEST(Walking, APauseDuringAWaitStopsItsTimerToo) {
     EXPECT_FALSE(f.Game->panel.WaitRunning());
   });
   f.Platform.At(3000, [&] { f.Tap(Vk::Space); });
+  f.Platform.At(3020, [&] { EXPECT_TRUE(f.Game->panel.WaitRunning()) << "two steps left"; });
+  f.Platform.At(3040, [&] { EXPECT_FALSE(f.Game->panel.WaitRunning()); });
   f.Platform.RunUntil(3500);
   EXPECT_TRUE(f.Game->clock.Enabled());
   EXPECT_FALSE(f.Game->panel.WaitRunning());
