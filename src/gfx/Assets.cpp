@@ -1,6 +1,7 @@
 #include "gfx/Assets.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
@@ -59,6 +60,10 @@ AssetLibrary::AssetLibrary(const std::vector<ArtFile>& files) : palette_(256, 0)
       palette_[static_cast<std::size_t>(index)] = rgb;
     }
   }
+  // Looked up for every pixel of every picture at start-up: a table, not the map.
+  std::array<int16_t, 256> colourOf;
+  colourOf.fill(-1);
+  for (const auto& [c, index] : legend) colourOf[static_cast<unsigned char>(c)] = index;
   for (const ArtFile& file : files) {
     if (Lower(file.Name) == "palette.txt") continue;
     std::istringstream in(file.Text);
@@ -84,9 +89,9 @@ AssetLibrary::AssetLibrary(const std::vector<ArtFile>& files) : palette_(256, 0)
             pic.Index.push_back(-1);
             continue;
           }
-          auto it = legend.find(c);
-          if (it == legend.end()) Malformed(file.Name, number + row + 1, std::string("unknown colour '") + c + "'");
-          pic.Index.push_back(it->second);
+          const int16_t index = colourOf[static_cast<unsigned char>(c)];
+          if (index < 0) Malformed(file.Name, number + row + 1, std::string("unknown colour '") + c + "'");
+          pic.Index.push_back(index);
         }
       }
       number += pic.Height;

@@ -18,9 +18,7 @@ SplashView::SplashView(frmStart& splash, QWidget* parent, Mirroring mirroring)
       splash_(splash),
       following_(mirroring == Mirroring::Follow),
       surface_(new PictureView(splash.Surface, this, mirroring)),
-      title_(new PictureView(splash.picTitle, this, mirroring)),
-      caption_(new LabelView(splash.labTitle, title_, mirroring)),
-      version_(new LabelView(splash.labVersion, title_, mirroring)) {
+      title_(new PictureView(splash.picTitle, this, mirroring)) {
   setObjectName(QStringLiteral("splashView"));
   surface_->setObjectName(QStringLiteral("splashSurface"));
   title_->setObjectName(QStringLiteral("picTitle"));
@@ -36,14 +34,23 @@ void SplashView::Fit(int zoom) {
   zoom_ = std::max(1, zoom);
   setFixedSize(splash_.Window.ClientWidth * zoom_, splash_.Window.ClientHeight * zoom_);
   surface_->Place(0, 0, zoom_);
-  caption_->SetZoom(zoom_);
-  version_->SetZoom(zoom_);
+  if (caption_) {
+    caption_->SetZoom(zoom_);
+    version_->SetZoom(zoom_);
+  }
   PlaceTitle();
 }
 
 void SplashView::PlaceTitle() {
   // Beyond the right edge the title is simply cut off by this area.
   title_->Place(splash_.TitleLeft, 0, zoom_);
+  if (!caption_ && splash_.TitleLeft < splash_.Window.ClientWidth) {
+    const Mirroring mirroring = following_ ? Mirroring::Follow : Mirroring::Once;
+    caption_ = new LabelView(splash_.labTitle, title_, mirroring);
+    version_ = new LabelView(splash_.labVersion, title_, mirroring);
+    caption_->SetZoom(zoom_);
+    version_->SetZoom(zoom_);
+  }
 }
 
 SplashWindow::SplashWindow(frmStart& splash)

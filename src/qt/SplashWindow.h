@@ -35,8 +35,10 @@ class SplashView : public QWidget {
   bool following_;
   PictureView* surface_;
   PictureView* title_;
-  LabelView* caption_;
-  LabelView* version_;
+  // Made when the title first comes into view: their fonts cost the first
+  // window a look through every font on the system.
+  LabelView* caption_ = nullptr;
+  LabelView* version_ = nullptr;
   int zoom_ = 1;
 };
 
