@@ -113,44 +113,40 @@ void Effects::ZoomFrame(int d) {
   StretchBlt(r.picTemp, corner, corner, d, d, r.picCurScreen, 0, 0, 319, 319, RasterOp::SrcCopy);
 }
 
-void Effects::SlideClearUp() {
-  if (!On()) return;
-  For(FieldSize, 160, -ZoomStep(), [&](int d) {
-    ZoomFrame(d);
-    f_.renderer.PresentFrame();
-    f_.panel.Wait(0.1);
+// A zoom frame covers the whole field, so a frame that nobody sees before
+// the next one replaces it need not be drawn: with no window mirroring the
+// play field (the headless game), only a zoom's last frame is composed. The
+// waits stay, so the game's timing is the same either way.
+bool Effects::FramesUnseen() const { return !f_.renderer.PlayField.OnChanged && f_.sprites.Dark; }
+
+void Effects::Zoom(int from, int to, int step, double wait, bool fly) {
+  const bool unseen = FramesUnseen();
+  For(from, to, step, [&](int d) {
+    const bool last = step > 0 ? d + step > to : d + step < to;
+    if (!unseen || last) {
+      ZoomFrame(d);
+      if (fly && f_.g.HeroPose == 8) f_.renderer.DrawNibbetFly();
+      f_.renderer.PresentFrame();
+    }
+    f_.panel.Wait(wait);
   });
+}
+
+void Effects::SlideClearUp() {
+  if (On()) Zoom(FieldSize, 160, -ZoomStep(), 0.1);
 }
 
 void Effects::SlideClearDown() {
-  if (!On()) return;
-  For(FieldSize, 1280, LargeZoomStep(), [&](int d) {
-    ZoomFrame(d);
-    f_.renderer.PresentFrame();
-    f_.panel.Wait(0.01);
-  });
+  if (On()) Zoom(FieldSize, 1280, LargeZoomStep(), 0.01);
 }
 
 void Effects::SlideDrawDown() {
-  if (On()) {
-    For(160, FieldSize, ZoomStep(), [&](int d) {
-      ZoomFrame(d);
-      if (f_.g.HeroPose == 8) f_.renderer.DrawNibbetFly();
-      f_.renderer.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
+  if (On()) Zoom(160, FieldSize, ZoomStep(), 0.1, true);
   f_.renderer.RefreshRoom();
 }
 
 void Effects::SlideDrawUp() {
-  if (On()) {
-    For(1280, FieldSize, -LargeZoomStep(), [&](int d) {
-      ZoomFrame(d);
-      f_.renderer.PresentFrame();
-      f_.panel.Wait(0.1);
-    });
-  }
+  if (On()) Zoom(1280, FieldSize, -LargeZoomStep(), 0.1);
   f_.renderer.RefreshRoom();
 }
 

@@ -35,6 +35,11 @@ class Effects {
   void Scroll(bool horizontal, int direction, int from, int to, int join);
   // One zoom frame: the background as a centred square of side d.
   void ZoomFrame(int d);
+  // A zoom of frames of side from..to in steps of step, each followed by a
+  // wait; fly draws the flying hero over each frame.
+  void Zoom(int from, int to, int step, double wait, bool fly = false);
+  // No one sees the frames between a zoom's first and last.
+  bool FramesUnseen() const;
   // Runs body for v = from to to in steps of step, the end included when a
   // step lands on it.
   static void For(int from, int to, int step, const std::function<void(int)>& body);

@@ -440,6 +440,33 @@ TEST(Effects, ZoomStepsAndFrameCounts) {
   }
 }
 
+// With no window watching, a zoom draws only its last frame: it ends on the
+// picture a watched zoom ends on, after the same time.
+TEST(Effects, AZoomNobodyWatchesEndsOnTheSameFrame) {
+  using Slide = void (Effects::*)();
+  for (Slide slide : {&Effects::SlideClearUp, &Effects::SlideClearDown, &Effects::SlideDrawDown, &Effects::SlideDrawUp}) {
+    std::vector<uint32_t> pictures[2];
+    int64_t times[2] = {};
+    int shown = 0;
+    for (int watched = 0; watched < 2; ++watched) {
+      RenderFixture f;
+      ASSERT_TRUE(f.S.Dark);
+      for (int y = 1; y <= 10; ++y)
+        for (int x = 1; x <= 10; ++x) f.State.RoomMap(x, y, 1) = static_cast<uint8_t>((x * 3 + y) % 7);
+      f.PaintRoom();  // a different picture in every cell, so that each frame differs from the last
+      f.State.HeroPose = 8;  // flying in: drawn over the frames of a zoom in
+      if (watched) f.R.PlayField.OnChanged = [&] { ++shown; };
+      const int64_t start = f.Platform.Now();
+      (f.Game->effects.*slide)();
+      times[watched] = f.Platform.Now() - start;
+      pictures[watched] = f.R.PlayField.Picture.ToImage().Pixels;
+    }
+    EXPECT_EQ(times[0], times[1]);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_GT(shown, 4) << "a watched zoom shows every frame";
+  }
+}
+
 TEST(Effects, ZoomingOutShowsTheRoomShrunkAroundTheCentre) {
   RenderFixture f;
   f.PaintRoom();
