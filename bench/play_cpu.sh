@@ -89,7 +89,7 @@ run_tworld() {
   HOME="$work/home" SDL_AUDIODRIVER=dummy tworld -p -S "$work/home/tw" intro-lynx.dac 3 >"$work/tworld.log" 2>&1 &
   game_pid=$!
   local win running paused rss
-  win=$(window_of "$game_pid" "Tile World") || return 1
+  win=$(window_of "$game_pid" "Tile World") || { stop "$game_pid"; game_pid=""; return 1; }
   sleep 1
   press "$win" space  # starts the level standing still
   sleep 3
@@ -110,7 +110,8 @@ command -v tworld >/dev/null && have_tworld=1
 for run in $(seq "$runs"); do
   run_game "$work/enemies.nbt" 1 >>"$work/game.txt" || exit 2
   run_game "$work/idle.nbt" 0 >>"$work/idle_runs.txt" || exit 2
-  [ "$have_tworld" = 1 ] && { run_tworld >>"$work/tw.txt" || exit 2; }
+  # Tile World now and then never maps its window; a second start does.
+  [ "$have_tworld" = 1 ] && { run_tworld >>"$work/tw.txt" || run_tworld >>"$work/tw.txt" || exit 2; }
   echo "run $run of $runs: nibbet3 $(tail -1 "$work/game.txt"), idle $(tail -1 "$work/idle_runs.txt" | cut -d' ' -f1-2)" \
     "$([ "$have_tworld" = 1 ] && echo ", tworld $(tail -1 "$work/tw.txt")")" >&2
 done
