@@ -81,9 +81,10 @@ void EnemyClock::Sleep() {
 
 int EnemyClock::QuietTicksAhead() const {
   const StatusPanel& panel = f_.panel;
-  if (f_.keys.HeldKey != 0 || !f_.Window.Visible || f_.Window.Minimised || panel.WaitRunning() ||
-      panel.WaitingForKey)
-    return 0;
+  if (f_.keys.HeldKey != 0 || !f_.Window.Visible || panel.WaitRunning() || panel.WaitingForKey) return 0;
+  // Minimised, a tick does nothing at all until the window comes back,
+  // which wakes the clock; it looks again now and then all the same.
+  if (f_.Window.Minimised) return MinimisedSleepTicks;
   if (f_.cheats.DizzyMode || f_.abilities.FreezeActive || f_.floors.SpiralActive) return 0;
   if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) return 0;
   for (int k = 0; k <= 100; ++k)
@@ -99,6 +100,7 @@ int EnemyClock::QuietTicksAhead() const {
 }
 
 void EnemyClock::CountQuietTick() {
+  if (f_.Window.Minimised) return;  // nothing is counted while minimised
   StatusPanel& panel = f_.panel;
   if (panel.TextTicks > 0) --panel.TextTicks;
   ++g_.TickCount;

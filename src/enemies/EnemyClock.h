@@ -9,6 +9,7 @@
 // message's countdown, the slugs' phase), the clock sleeps until the first
 // tick that does something and counts the ones it slept through when it
 // wakes: the rules see the same ticks, and an idle game costs no wake-ups.
+// While the window is minimised the ticks do nothing, and it sleeps too.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ struct GameState;
 class EnemyClock {
  public:
   static constexpr int TickMs = 50;
+  static constexpr int MinimisedSleepTicks = 200;
 
   explicit EnemyClock(frmMain& f);
   ~EnemyClock();

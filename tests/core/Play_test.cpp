@@ -258,6 +258,12 @@ TEST(Walking, TheIdleClockSleepsAndTheRulesSeeTheSameTicks) {
          f.Platform.At(1111, [&] { f.Tap(Vk::Pause); });
          f.Platform.At(2222, [&] { f.Tap(Vk::Space); });
        }, true},
+      {"minimised for a while with enemies in the room", [](PlayFixture& f) {
+         f.AddActor(KindSlug, 3, 3);
+         f.AddActor(KindBowlingBall, 7, 7);
+         f.Platform.At(611, [&] { f.Game->Window.Minimised = true; });
+         f.Platform.At(2789, [&] { f.Game->Window.Minimised = false; });
+       }, true},
       {"walking into a room with enemies", [](PlayFixture& f) {
          f.AddActor(KindSlug, 3, 3, 2);
          f.AddActor(KindBowlingBall, 7, 7, 2);
