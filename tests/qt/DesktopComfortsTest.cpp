@@ -23,22 +23,13 @@
 #include "qt/SoundFonts.h"
 #include "qt/VolumeDialog.h"
 #include "TempFolder.h"
+#include "ShownGameWindow.h"
 
 namespace nibbet {
 namespace {
 
-class DesktopWindowTest : public testing::Test {
+class DesktopWindowTest : public ShownGameWindowTest {
  protected:
-  FakePlatform platform{NIBBET3_GAME_DIR};
-  std::unique_ptr<GameState> state = std::make_unique<GameState>();
-  frmMain game{*state, platform};
-  GameWindow window{game};
-
-  void SetUp() override {
-    game.lifecycle.Form_Load("");
-    game.Window.SetVisible(true);
-    QApplication::processEvents();
-  }
   void Key(QEvent::Type type, int key) {
     QKeyEvent event(type, key, Qt::NoModifier);
     QApplication::sendEvent(window.windowHandle(), &event);

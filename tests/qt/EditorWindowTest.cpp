@@ -27,24 +27,15 @@
 #include "qt/PictureView.h"
 #include "qt/CheckTowerDialog.h"
 #include "qt/RoomTagsDialog.h"
+#include "ShownGameWindow.h"
 
 namespace nibbet {
 namespace {
 
 // The game started from the game folder, its window shown; Open() opens the
 // editor as "&Start Tower Editor..." does after Yes.
-class EditorWindowTest : public testing::Test {
+class EditorWindowTest : public ShownGameWindowTest {
  protected:
-  FakePlatform platform{NIBBET3_GAME_DIR};
-  std::unique_ptr<GameState> state = std::make_unique<GameState>();
-  frmMain game{*state, platform};
-  GameWindow window{game};
-
-  void SetUp() override {
-    game.lifecycle.Form_Load("");
-    game.Window.SetVisible(true);
-    QApplication::processEvents();
-  }
   EditorWindow& Open(int zoom) {
     game.lifecycle.SetZoom(zoom);
     game.OpenEditor();

@@ -24,6 +24,7 @@
 #include "qt/QtPlatform.h"
 #include "qt/StatusPanelView.h"
 #include "PaintLog.h"
+#include "ShownGameWindow.h"
 
 namespace nibbet {
 namespace {
@@ -381,19 +382,8 @@ TEST(GameWindowPopups, PopUpsArePlacedAtTheZoomedClientPoint) {
   EXPECT_FALSE(platform.PopupToGlobal) << "the hook goes with the window";
 }
 
-// The game started from the game folder, its window shown.
-class PlayingWindowTest : public testing::Test {
+class PlayingWindowTest : public ShownGameWindowTest {
  protected:
-  FakePlatform platform{NIBBET3_GAME_DIR};
-  std::unique_ptr<GameState> state = std::make_unique<GameState>();
-  frmMain game{*state, platform};
-  GameWindow window{game};
-
-  void SetUp() override {
-    game.lifecycle.Form_Load("");
-    game.Window.SetVisible(true);
-    QApplication::processEvents();
-  }
   void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false) {
     QKeyEvent event(type, key, modifiers, QString(), repeat);
     QApplication::sendEvent(window.windowHandle(), &event);
