@@ -114,7 +114,7 @@ void BM_EnemyClockTickWithSpiral(benchmark::State& state) {
   for (auto _ : state) {
     room.g.RoomMap(10, 10, 1) = Tile::Wall;
     floors.StartSpiral();
-    floors.SpiralTicks = 4;
+    room.f.Game->vars.SpiralTicks = 4;
     room.Tick();
   }
 }
@@ -133,8 +133,8 @@ struct QuietRoom {
     f.Platform.StarveAfterMs = INT64_MAX / 2;  // the pauses add up over the iterations
     g.HeroX = 32 * column - 32;
     g.HeroY = 32 * row - 48;
-    f.Game->cheats.InfinitePower = VbTrue;
-    f.Game->cheats.InfiniteLife = VbTrue;
+    f.Game->vars.InfinitePower = VbTrue;
+    f.Game->vars.InfiniteLife = VbTrue;
   }
   Actor& Enemy(int index, uint8_t kind, int column, int row) {
     Actor& a = g.Actors[index];
@@ -227,7 +227,7 @@ struct EndRoom {
     f.Platform.StarveAfterMs = INT64_MAX / 2;  // the pauses add up over the iterations
     // A player who ends every text pause of the end screen with a key.
     presser = f.Platform.CreateTimer([this] {
-      if (f.Game->panel.WaitingForKey) f.Game->Form_KeyDown(Vk::Space, 0);
+      if (f.Game->vars.WaitingForKey) f.Game->Form_KeyDown(Vk::Space, 0);
     });
     presser->SetInterval(100);
     presser->SetEnabled(true);

@@ -16,7 +16,7 @@
 
 #include "game/frmMain.h"
 #include "platform/FakePlatform.h"
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 #include "state/TowerFile.h"
 
 namespace nibbet::fuzz {

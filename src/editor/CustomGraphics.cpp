@@ -1,6 +1,6 @@
 #include "editor/DMain.h"
 #include "gfx/SpriteBank.h"
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 
 namespace nibbet {
 

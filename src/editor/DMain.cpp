@@ -1,8 +1,8 @@
 #include "editor/DMain.h"
 
 #include "gfx/SpriteBank.h"
+#include "platform/ResumeNext.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 
 namespace nibbet {
 

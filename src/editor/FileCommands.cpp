@@ -1,9 +1,9 @@
 #include <filesystem>
 
 #include "editor/DMain.h"
+#include "platform/ResumeNext.h"
 #include "state/LegacyImport.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 
 namespace nibbet {
 

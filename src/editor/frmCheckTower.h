@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "state/TowerCheck.h"
 
 namespace nibbet {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "state/Declarations.h"
 
 namespace nibbet {

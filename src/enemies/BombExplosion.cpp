@@ -3,7 +3,14 @@
 #include <array>
 
 #include "enemies/Laser.h"
-#include "game/frmMain.h"
+#include "enemies/MechaBoss.h"
+#include "gfx/Renderer.h"
+#include "gfx/StatusPanel.h"
+#include "play/CellInteractions.h"
+#include "play/Damage.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -19,30 +26,28 @@ void BombExplosion::ExplodeBomb(PlacedBomb& record) {
     record.Active = 0;
     return;
   }
-  GameState& g = f_.g;
-  Renderer& r = f_.renderer;
-  StatusPanel& panel = f_.panel;
+  Renderer& r = renderer_;
   // A death restarts the game (or loads a save), and the pauses let the
   // player start another: the blast then ends at once.
-  const uint64_t game = f_.lifecycle.GameCount();
-  auto replaced = [&] { return f_.lifecycle.GameCount() != game; };
+  const uint64_t game = vars_.GameCount;
+  auto replaced = [&] { return vars_.GameCount != game; };
   // The blast works on its own copy: the caller's slot is freed below and
   // may take a new bomb during the pauses.
   PlacedBomb bomb = record;
   const int bx = bomb.X, by = bomb.Y, room = bomb.Room;
-  auto inView = [&] { return room == g.CurRoom; };
+  auto inView = [&] { return room == g_.CurRoom; };
   if (OnExplode) OnExplode(bomb, inView());
 
   // The room as it was, with a ring of Wall around it: what the blast
   // changes does not feed back into it.
   std::array<std::array<uint8_t, RoomSide + 2>, RoomSide + 2> before{};  // [column][row]
   for (int y = 1; y <= RoomSide; ++y)
-    for (int x = 1; x <= RoomSide; ++x) before[x][y] = g.RoomMap(x, y, room);
-  const int hc = GetNibbetX(g), hr = GetNibbetY(g);
+    for (int x = 1; x <= RoomSide; ++x) before[x][y] = g_.RoomMap(x, y, room);
+  const int hc = GetNibbetX(g_), hr = GetNibbetY(g_);
 
-  f_.sound.Playsound(0);
+  commands_.Playsound(0);
   if (inView()) r.DrawCircle(bx * 32 - 16, by * 32 - 16, 5, 15);
-  g.RoomMap(bx, by, room) = bomb.TileUnder;
+  g_.RoomMap(bx, by, room) = bomb.TileUnder;
   record.Active = 0;
   bomb.Active = 0;
 
@@ -53,26 +58,26 @@ void BombExplosion::ExplodeBomb(PlacedBomb& record) {
       const int x = bx + i, y = by + j;
       const uint8_t t = before[x][y];
       if (t == Tile::CrackedWall) {
-        g.RoomMap(x, y, room) = Tile::Floor;
+        g_.RoomMap(x, y, room) = Tile::Floor;
         if (inView()) r.DrawTile(x * 32 - 32, y * 32 - 32, Tile::Floor);
       }
       if (t == Tile::Switch) {
-        f_.cells.PressSwitch();
+        cells_.PressSwitch();
         switchPressed = true;
         break;
       }
       if (inView() && x == hc && y == hr) {
-        g.SavedPose = g.HeroPose;
-        g.HeroPose = 5;
+        g_.SavedPose = g_.HeroPose;
+        g_.HeroPose = 5;
         r.DrawNibbetHurt();
-        if (!f_.cheats.InfiniteLife) g.Life = static_cast<int16_t>(g.Life - 2);
+        if (!vars_.InfiniteLife) g_.Life = static_cast<int16_t>(g_.Life - 2);
         bool dead = false;
-        if (g.Life <= 0) {
+        if (g_.Life <= 0) {
           r.DrawTile(bx * 32 - 32, by * 32 - 32, bomb.TileUnder);
           r.RefreshRoom();
           dead = true;
         }
-        if (f_.damage.CheckDeath() || dead) return;
+        if (damage_.CheckDeath() || dead) return;
       }
     }
   }
@@ -80,50 +85,50 @@ void BombExplosion::ExplodeBomb(PlacedBomb& record) {
 
   if (!switchPressed && inView()) {
     r.DrawCircle(bx * 32 - 16, by * 32 - 16, 10, 12);
-    panel.Wait(BlastPause);
+    panel_.Wait(BlastPause);
     if (replaced()) return;
   }
   if (inView()) {
     r.DrawCircle(bx * 32 - 16, by * 32 - 16, 24, 4);
-    panel.Wait(BlastPause);
+    panel_.Wait(BlastPause);
     if (replaced()) return;
     r.DrawCircle(bx * 32 - 16, by * 32 - 16, 32, 7);
-    panel.Wait(BlastPause);
+    panel_.Wait(BlastPause);
     if (replaced()) return;
   }
 
   // Every enemy of the bomb's room in the area, in actor order.
-  for (int i = 1; i <= g.ActorCount; ++i) {
-    Actor& a = g.Actors[i];
+  for (int i = 1; i <= g_.ActorCount; ++i) {
+    Actor& a = g_.Actors[i];
     if (!a.Alive || a.Room != room || (a.Kind != KindBowlingBall && a.Kind != KindSlug)) continue;
     const bool ball = a.Kind == KindBowlingBall;
     const int cx = ball ? GetBowlX(a.X) : GetSlugX(a.X);
     const int cy = ball ? GetBowlY(a.Y) : GetSlugY(a.Y);
     if (cx < bx - 1 || cx > bx + 1 || cy < by - 1 || cy > by + 1) continue;
     a.Alive = 0;
-    ++g.EnemiesKilled;
+    ++g_.EnemiesKilled;
     if (ball) DrawExplosion(a.X + 16, a.Y + 25);
-    else f_.sound.Playsound(8);
+    else commands_.Playsound(8);
   }
 
   if (inView()) {
-    r.DrawTile(bx * 32 - 32, by * 32 - 32, g.RoomMap(bx, by, room));
+    r.DrawTile(bx * 32 - 32, by * 32 - 32, g_.RoomMap(bx, by, room));
     r.RefreshRoom();
   }
 
-  Actor& mecha = g.Mecha;
-  if (inView() && mecha.Alive && mecha.Room == g.CurRoom) {
+  Actor& mecha = g_.Mecha;
+  if (inView() && mecha.Alive && mecha.Room == g_.CurRoom) {
     const int mx = GetMechaX(mecha.X), my = GetMechaY(mecha.Y);
     if (bx >= mx - 1 && bx <= mx + 2 && by >= my - 2 && by <= my + 1) {
-      f_.sound.Playsound(8);
+      commands_.Playsound(8);
       r.EraseMecha();
       PushMecha(mecha, bx, by);
       r.DrawMecha();
     }
     // Standing over a hole already: this blast finishes him. Pushes may have
     // put his cell outside the room, where there is no hole.
-    if (mecha.Y + 55 > 0 && TileMap::InRange(mx, my, g.CurRoom) && IsHole(g.RoomMap(mx, my, g.CurRoom))) {
-      f_.boss.KillMechaNibbet();
+    if (mecha.Y + 55 > 0 && TileMap::InRange(mx, my, g_.CurRoom) && IsHole(g_.RoomMap(mx, my, g_.CurRoom))) {
+      boss_.KillMechaNibbet();
       return;
     }
   }
@@ -133,7 +138,7 @@ void BombExplosion::ExplodeBomb(PlacedBomb& record) {
   // does not go off again.
   for (const auto& [dx, dy] : ChainOffsets) {
     const int x = bx + dx, y = by + dy;
-    if (before[x][y] != Tile::CherryBomb || g.RoomMap(x, y, room) != Tile::CherryBomb) continue;
+    if (before[x][y] != Tile::CherryBomb || g_.RoomMap(x, y, room) != Tile::CherryBomb) continue;
     bomb.X = static_cast<uint8_t>(x);
     bomb.Y = static_cast<uint8_t>(y);
     bomb.TileUnder = Tile::Floor;
@@ -145,8 +150,8 @@ void BombExplosion::ExplodeBomb(PlacedBomb& record) {
 }
 
 void BombExplosion::DrawExplosion(int32_t x, int32_t y) {
-  f_.sound.Playsound(0);
-  Renderer& r = f_.renderer;
+  commands_.Playsound(0);
+  Renderer& r = renderer_;
   r.DrawCircle(x, y, 8, 15);
   r.DrawCircle(x, y, 10, 12);
   r.DrawCircle(x, y, 18, 4);

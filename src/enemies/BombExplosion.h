@@ -6,12 +6,28 @@
 
 namespace nibbet {
 
-class frmMain;
+class CellInteractions;
+class Damage;
+struct GameState;
+class MechaBoss;
 struct PlacedBomb;
+class Renderer;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class BombExplosion {
  public:
-  explicit BombExplosion(frmMain& f) : f_(f) {}
+  BombExplosion(GameState& g, WindowVars& vars, WindowCommands& commands, Renderer& renderer, StatusPanel& panel,
+                CellInteractions& cells, Damage& damage, MechaBoss& boss)
+      : g_(g),
+        vars_(vars),
+        commands_(commands),
+        renderer_(renderer),
+        panel_(panel),
+        cells_(cells),
+        damage_(damage),
+        boss_(boss) {}
 
   // Blows up the bomb: cracked walls around it fall, a switch is pressed,
   // the hero, the enemies and the boss around it are hit, and cherry bombs
@@ -26,7 +42,14 @@ class BombExplosion {
   std::function<void(const PlacedBomb& bomb, bool inView)> OnExplode;
 
  private:
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  WindowCommands& commands_;
+  Renderer& renderer_;
+  StatusPanel& panel_;
+  CellInteractions& cells_;
+  Damage& damage_;
+  MechaBoss& boss_;
 };
 
 }  // namespace nibbet

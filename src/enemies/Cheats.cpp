@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "enemies/EndScreen.h"
-#include "game/RoomNavigation.h"
 #include "gfx/Renderer.h"
 #include "gfx/StatusPanel.h"
 #include "platform/Platform.h"
+#include "platform/ResumeNext.h"
 #include "play/CellInteractions.h"
 #include "state/Declarations.h"
-#include "state/ResumeNext.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -69,9 +70,16 @@ const Cheats::Code Cheats::Codes[] = {
     {"blinkerwoggle", &Cheats::ArmedAndDangerous, true},
 };
 
-Cheats::Cheats(GameState& g, Platform& platform, StatusPanel& panel, Renderer& renderer, CellInteractions& cells,
-               RoomNavigation& nav, EndScreen& end)
-    : g_(g), platform_(platform), panel_(panel), renderer_(renderer), cells_(cells), nav_(nav), end_(end) {}
+Cheats::Cheats(GameState& g, WindowVars& vars, Platform& platform, WindowCommands& commands, StatusPanel& panel,
+               Renderer& renderer, CellInteractions& cells, EndScreen& end)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      commands_(commands),
+      panel_(panel),
+      renderer_(renderer),
+      cells_(cells),
+      end_(end) {}
 
 void Cheats::mpws_Click() {
   const std::string typed = LowerAscii(platform_.InputBox(CheatPrompt, CheatTitle, ""));
@@ -89,28 +97,28 @@ void Cheats::mpws_Click() {
 }
 
 void Cheats::ToggleDizzy(std::string& message) {
-  DizzyMode = VbBool(!DizzyMode);
+  vars_.DizzyMode = VbBool(!vars_.DizzyMode);
   message = "Dizzy Mode Toggled.\rThis dosen't count as a cheat.";
 }
 
 void Cheats::ToggleLife(std::string& message) {
-  InfiniteLife = VbBool(!InfiniteLife);
+  vars_.InfiniteLife = VbBool(!vars_.InfiniteLife);
   message = "Infinate Life Toggled.";
 }
 
 void Cheats::TogglePower(std::string& message) {
-  InfinitePower = VbBool(!InfinitePower);
+  vars_.InfinitePower = VbBool(!vars_.InfinitePower);
   message = "Infinate Power Toggled.";
 }
 
 void Cheats::LevelUp(std::string&) {
   g_.ElevatorRide = VbTrue;
-  nav_.GoUp();
+  commands_.GoUp();
 }
 
 void Cheats::LevelDown(std::string&) {
   g_.ElevatorRide = VbTrue;
-  nav_.GoDown();
+  commands_.GoDown();
 }
 
 void Cheats::AddToInventory(int which, int n) {
@@ -152,7 +160,7 @@ void Cheats::Warp(std::string& message) {
     const int room = std::stoi(answer);
     if (room > 0 && room < 101) g_.CurRoom = static_cast<uint8_t>(room);
   }
-  nav_.EnterRoom();
+  commands_.EnterRoom();
   panel_.sRoom.SetCaption(std::to_string(g_.CurRoom));
   renderer_.RefreshRoom();
   panel_.ShowEnterText();

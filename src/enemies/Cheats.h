@@ -13,17 +13,16 @@ class CellInteractions;
 class EndScreen;
 class Platform;
 class Renderer;
-class RoomNavigation;
 class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class Cheats {
  public:
-  Cheats(GameState& g, Platform& platform, StatusPanel& panel, Renderer& renderer, CellInteractions& cells,
-         RoomNavigation& nav, EndScreen& end);
-
-  int16_t DizzyMode = 0;      // the hero spins
-  int16_t InfiniteLife = 0;   // damage costs no life
-  int16_t InfinitePower = 0;  // abilities cost no power
+  // The modes are the window's; the codes that move the hero take him
+  // through the window's rooms.
+  Cheats(GameState& g, WindowVars& vars, Platform& platform, WindowCommands& commands, StatusPanel& panel,
+         Renderer& renderer, CellInteractions& cells, EndScreen& end);
 
   // "Enter Cheat...": asks for a code (any letter case) and runs it.
   void mpws_Click();
@@ -58,11 +57,12 @@ class Cheats {
   void AddToInventory(int which, int n);
 
   GameState& g_;
+  WindowVars& vars_;
   Platform& platform_;
+  WindowCommands& commands_;
   StatusPanel& panel_;
   Renderer& renderer_;
   CellInteractions& cells_;
-  RoomNavigation& nav_;
   EndScreen& end_;
 };
 

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "enemies/EnemyClock.h"
-#include "game/Lifecycle.h"
 #include "gfx/Effects.h"
 #include "gfx/Renderer.h"
 #include "gfx/StatusPanel.h"
 #include "play/FallingFloors.h"
 #include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -20,15 +21,16 @@ constexpr int16_t PoseDown = 0, PoseLeft = 1, PoseUp = 2, PoseRight = 4, PoseFly
 constexpr int NormalStep = 10;
 }  // namespace
 
-EndScreen::EndScreen(GameState& g, Renderer& renderer, Effects& effects, StatusPanel& panel, FallingFloors& floors,
-                     EnemyClock& clock, Lifecycle& lifecycle)
+EndScreen::EndScreen(GameState& g, WindowVars& vars, WindowCommands& commands, Renderer& renderer, Effects& effects,
+                     StatusPanel& panel, FallingFloors& floors, EnemyClock& clock)
     : g_(g),
+      vars_(vars),
+      commands_(commands),
       renderer_(renderer),
       effects_(effects),
       panel_(panel),
       floors_(floors),
-      clock_(clock),
-      lifecycle_(lifecycle) {}
+      clock_(clock) {}
 
 std::string EndScreen::StatsText(const GameState& g) {
   // Halves go to the even neighbour: 12.5 gives 12, 37.5 gives 38.
@@ -43,24 +45,24 @@ void EndScreen::WalkTo(int32_t& coordinate, int target, int16_t poseWhenAbove, i
   const int step = g_.StepSize;
   const int direction = coordinate > target ? -1 : 1;
   g_.HeroPose = direction < 0 ? poseWhenAbove : poseWhenBelow;
-  const uint64_t game = lifecycle_.GameCount();
+  const uint64_t game = vars_.GameCount;
   for (int32_t v = coordinate; direction < 0 ? v >= target : v <= target; v += direction * step) {
     coordinate = v;
     if (++g_.HeroFrame >= 4) g_.HeroFrame = 0;
     renderer_.DrawRoom();
     panel_.Wait(StepPause);
-    if (lifecycle_.GameCount() != game) return;
+    if (vars_.GameCount != game) return;
   }
 }
 
 void EndScreen::ShowEnd() {
-  const uint64_t game = lifecycle_.GameCount();
-  auto replaced = [&] { return lifecycle_.GameCount() != game; };
-  EndRunning = true;
+  const uint64_t game = vars_.GameCount;
+  auto replaced = [&] { return vars_.GameCount != game; };
+  vars_.EndRunning = true;
   struct Finish {
     EndScreen& e;
     ~Finish() {
-      e.EndRunning = false;
+      e.vars_.EndRunning = false;
       e.clock_.SetEnabled(true);
     }
   } finish{*this};
@@ -117,7 +119,7 @@ void EndScreen::ShowEnd() {
   if (replaced()) return;
 
   g_.HeroVisible = VbTrue;
-  lifecycle_.mnewgame_Click();
+  commands_.mnewgame_Click();
   if (OnEnd) OnEnd(report);
 }
 

@@ -13,9 +13,10 @@ struct GameState;
 class Effects;
 class EnemyClock;
 class FallingFloors;
-class Lifecycle;
 class Renderer;
 class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 // What one end screen showed, for whoever watches (the headless runner).
 struct EndReport {
@@ -29,12 +30,10 @@ class EndScreen {
  public:
   static constexpr int MiddleX = 144, MiddleY = 144;  // where the hero flies off
 
-  EndScreen(GameState& g, Renderer& renderer, Effects& effects, StatusPanel& panel, FallingFloors& floors,
-            EnemyClock& clock, Lifecycle& lifecycle);
-
-  // True for the whole end sequence: keys only end its text pauses, and
-  // the mouse does nothing.
-  bool EndRunning = false;
+  // The end marks the window's EndRunning while it runs and starts the new
+  // game through the window.
+  EndScreen(GameState& g, WindowVars& vars, WindowCommands& commands, Renderer& renderer, Effects& effects,
+            StatusPanel& panel, FallingFloors& floors, EnemyClock& clock);
 
   // Plays the end and starts a new game. A game started meanwhile by a
   // menu command (a restart, a saved game) ends it early and is kept.
@@ -52,12 +51,13 @@ class EndScreen {
   void WalkTo(int32_t& coordinate, int target, int16_t posePlus, int16_t poseMinus);
 
   GameState& g_;
+  WindowVars& vars_;
+  WindowCommands& commands_;
   Renderer& renderer_;
   Effects& effects_;
   StatusPanel& panel_;
   FallingFloors& floors_;
   EnemyClock& clock_;
-  Lifecycle& lifecycle_;
 };
 
 }  // namespace nibbet

@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
-#include "game/frmMain.h"
-#include "state/ResumeNext.h"
+#include "enemies/BombExplosion.h"
+#include "enemies/MechaBoss.h"
+#include "gfx/Renderer.h"
+#include "gfx/StatusPanel.h"
+#include "platform/ControlModels.h"
+#include "platform/Platform.h"
+#include "platform/ResumeNext.h"
+#include "play/Abilities.h"
+#include "play/CellInteractions.h"
+#include "play/Damage.h"
+#include "play/FallingFloors.h"
+#include "play/Keyboard.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -18,8 +31,24 @@ struct WakeClock {
 
 }  // namespace
 
-EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
-  timBowler_ = f.platform.CreateTimer([this] {
+EnemyClock::EnemyClock(GameState& g, WindowVars& vars, Platform& platform, const WindowState& window,
+                       WindowCommands& commands, StatusPanel& panel, Renderer& renderer, Keyboard& keys,
+                       CellInteractions& cells, Damage& damage, FallingFloors& floors, BombExplosion& explosion,
+                       MechaBoss& boss)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      window_(window),
+      commands_(commands),
+      panel_(panel),
+      renderer_(renderer),
+      keys_(keys),
+      cells_(cells),
+      damage_(damage),
+      floors_(floors),
+      explosion_(explosion),
+      boss_(boss) {
+  timBowler_ = platform_.CreateTimer([this] {
     // The firing a sleep was planned to: every tick slept through is due.
     for (; asleepFor_ > 0; --asleepFor_) CountQuietTick();
     if (timBowler_->Interval() != TickMs) timBowler_->SetInterval(TickMs);
@@ -27,12 +56,12 @@ EnemyClock::EnemyClock(frmMain& f) : f_(f), g_(f.g) {
   });
   timBowler_->SetInterval(TickMs);
   timBowler_->SetEnabled(true);
-  f.platform.BeforeOutsideEvent = WakeClock{this};
+  platform_.BeforeOutsideEvent = WakeClock{this};
 }
 
 EnemyClock::~EnemyClock() {
-  const auto* hook = f_.platform.BeforeOutsideEvent.target<WakeClock>();
-  if (hook && hook->clock == this) f_.platform.BeforeOutsideEvent = nullptr;
+  const auto* hook = platform_.BeforeOutsideEvent.target<WakeClock>();
+  if (hook && hook->clock == this) platform_.BeforeOutsideEvent = nullptr;
 }
 
 void EnemyClock::SetEnabled(bool on) {
@@ -80,12 +109,11 @@ void EnemyClock::Sleep() {
 }
 
 int EnemyClock::QuietTicksAhead() const {
-  const StatusPanel& panel = f_.panel;
-  if (f_.keys.HeldKey != 0 || !f_.Window.Visible || panel.WaitRunning() || panel.WaitingForKey) return 0;
+  if (vars_.HeldKey != 0 || !window_.Visible || panel_.WaitRunning() || vars_.WaitingForKey) return 0;
   // Minimised, a tick does nothing at all until the window comes back,
   // which wakes the clock; it looks again now and then all the same.
-  if (f_.Window.Minimised) return MinimisedSleepTicks;
-  if (f_.cheats.DizzyMode || f_.abilities.FreezeActive || f_.floors.SpiralActive) return 0;
+  if (window_.Minimised) return MinimisedSleepTicks;
+  if (vars_.DizzyMode || vars_.FreezeActive || vars_.SpiralActive) return 0;
   if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) return 0;
   for (int k = 0; k <= 100; ++k)
     if (g_.BombList[k].Active) return 0;
@@ -95,22 +123,21 @@ int EnemyClock::QuietTicksAhead() const {
   // The idle blink comes on the tick that finds the count at 25.
   int quiet = static_cast<uint8_t>(25 - g_.TickCount);
   // A message shown goes on the tick that finds its countdown run out.
-  if (panel.labText.Visible) quiet = std::min(quiet, static_cast<int>(panel.TextTicks));
+  if (panel_.labText.Visible) quiet = std::min(quiet, static_cast<int>(vars_.TextTicks));
   return quiet;
 }
 
 void EnemyClock::CountQuietTick() {
-  if (f_.Window.Minimised) return;  // nothing is counted while minimised
-  StatusPanel& panel = f_.panel;
-  if (panel.TextTicks > 0) --panel.TextTicks;
+  if (window_.Minimised) return;  // nothing is counted while minimised
+  if (vars_.TextTicks > 0) --vars_.TextTicks;
   ++g_.TickCount;
-  if (++TickPhase == 2) TickPhase = 0;
+  if (++vars_.TickPhase == 2) vars_.TickPhase = 0;
 }
 
 // Each statement of the tick stands on its own: one that fails is skipped
 // and the tick goes on with the next.
 void EnemyClock::Tick() {
-  FrameStats* stats = f_.renderer.Stats;
+  FrameStats* stats = renderer_.Stats;
   if (stats) stats->TickBegins();
   struct TickEnds {
     FrameStats* stats;
@@ -120,29 +147,27 @@ void EnemyClock::Tick() {
   } tickEnds{stats};
   bool redraw = false;
   bool fuseSoundPlayed = false;
-  Keyboard& keys = f_.keys;
-  StatusPanel& panel = f_.panel;
 
   // The held movement key walks the hero one step per tick.
-  if (keys.HeldKey != 0) {
-    const int16_t key = keys.HeldKey;
-    keys.HeldKey = 0;
-    ResumeNext([&] { keys.Form_KeyDown(key, keys.HeldShift); });
+  if (vars_.HeldKey != 0) {
+    const int16_t key = vars_.HeldKey;
+    vars_.HeldKey = 0;
+    ResumeNext([&] { keys_.Form_KeyDown(key, vars_.HeldShift); });
   }
-  if (!f_.Window.Visible || f_.Window.Minimised || panel.WaitRunning() || panel.WaitingForKey) return;
+  if (!window_.Visible || window_.Minimised || panel_.WaitRunning() || vars_.WaitingForKey) return;
 
   ResumeNext([&] {
-    if (panel.TextTicks > 0) --panel.TextTicks;
-    else panel.HideMessage();
+    if (vars_.TextTicks > 0) --vars_.TextTicks;
+    else panel_.HideMessage();
   });
-  if (f_.cheats.DizzyMode) {
+  if (vars_.DizzyMode) {
     if (g_.HeroPose > 2) g_.HeroPose = 0;
     ++g_.HeroPose;
     redraw = true;
   }
   ResumeNext([&] {
     if (g_.TickCount == 25) {
-      f_.renderer.DrawNibbetBlink();
+      renderer_.DrawNibbetBlink();
       g_.TickCount = 0;
       redraw = true;
     } else {
@@ -160,29 +185,28 @@ void EnemyClock::Tick() {
     }
   }
 
-  Abilities& magic = f_.abilities;
   bool frozen = false;
-  if (magic.FreezeActive) {
-    if (magic.FreezeCountdown == 0) {
-      magic.FreezeCountdown = 10;
+  if (vars_.FreezeActive) {
+    if (vars_.FreezeCountdown == 0) {
+      vars_.FreezeCountdown = 10;
       if (g_.Power <= 0) {
-        magic.FreezeActive = 0;
-        panel.labMagic.SetForeColor(Abilities::RestColour);  // red only while the freeze runs
+        vars_.FreezeActive = 0;
+        panel_.labMagic.SetForeColor(Abilities::RestColour);  // red only while the freeze runs
       } else {
         --g_.Power;  // the freeze costs power even with infinite power
       }
     } else {
-      --magic.FreezeCountdown;
+      --vars_.FreezeCountdown;
     }
-    ResumeNext([&] { panel.DrawMeters(); });
-    frozen = magic.FreezeActive != 0;
+    ResumeNext([&] { panel_.DrawMeters(); });
+    frozen = vars_.FreezeActive != 0;
   }
 
   if (!frozen) {
     if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) {
       redraw = true;
       bool endTick = false;
-      ResumeNext([&] { endTick = f_.boss.BossStep(); });
+      ResumeNext([&] { endTick = boss_.BossStep(); });
       if (endTick) return;
     }
 
@@ -194,15 +218,15 @@ void EnemyClock::Tick() {
       bomb.Tick = 0;
       if (bomb.Fuse > 0) --bomb.Fuse;
       if (!fuseSoundPlayed) {
-        ResumeNext([&] { f_.sound.Playsound(9); });
+        ResumeNext([&] { commands_.Playsound(9); });
         fuseSoundPlayed = true;
       }
       // The blast frees the slot itself; the hero may drop a new bomb into
       // it during the blast's pauses.
-      if (bomb.Fuse == 0) ResumeNext([&] { f_.explosion.ExplodeBomb(bomb); });
+      if (bomb.Fuse == 0) ResumeNext([&] { explosion_.ExplodeBomb(bomb); });
     }
 
-    ++TickPhase;
+    ++vars_.TickPhase;
     for (int m = 1; m <= g_.ActorCount; ++m) {
       Actor& a = g_.Actors[m];
       if (a.Room != g_.CurRoom) continue;
@@ -210,30 +234,29 @@ void EnemyClock::Tick() {
       if (a.Kind == KindBowlingBall) {
         if (++a.Frame >= 4) a.Frame = 0;
         if (a.Alive) ResumeNext([&] { BallStep(m); });
-      } else if (a.Kind == KindSlug && TickPhase == 2) {
+      } else if (a.Kind == KindSlug && vars_.TickPhase == 2) {
         if (++a.SlugFrame >= 3) a.SlugFrame = 1;
         if (!a.Alive) {
           ResumeNext([&] {
-            f_.renderer.EraseSlug(m);
-            f_.renderer.DrawSlug(m);
+            renderer_.EraseSlug(m);
+            renderer_.DrawSlug(m);
           });
         } else {
           ResumeNext([&] { SlugStep(m); });
         }
       }
     }
-    if (TickPhase == 2) TickPhase = 0;
+    if (vars_.TickPhase == 2) vars_.TickPhase = 0;
   }
 
-  FallingFloors& floors = f_.floors;
-  if (floors.SpiralActive && !magic.FreezeActive) {
-    if (++floors.SpiralTicks >= 5) {
+  if (vars_.SpiralActive && !vars_.FreezeActive) {
+    if (++vars_.SpiralTicks >= 5) {
       redraw = true;
-      ResumeNext([&] { floors.ContSpiral(Tile::VisibleHole); });
-      floors.SpiralTicks = 0;
+      ResumeNext([&] { floors_.ContSpiral(Tile::VisibleHole); });
+      vars_.SpiralTicks = 0;
     }
   }
-  if (redraw) ResumeNext([&] { f_.renderer.DrawRoom(); });
+  if (redraw) ResumeNext([&] { renderer_.DrawRoom(); });
 }
 
 void EnemyClock::BallStep(int index) {
@@ -259,7 +282,7 @@ void EnemyClock::BallStep(int index) {
 void EnemyClock::SlugStep(int index) {
   Actor& a = g_.Actors[index];
   if (g_.SlugSoundCount == 0) {
-    f_.sound.Playsound(10);
+    commands_.Playsound(10);
     g_.SlugSoundCount = 4;
   }
   --g_.SlugSoundCount;
@@ -302,7 +325,7 @@ bool EnemyClock::CanBowlMove(int column, int row, int index) {
     if (column == GetBowlX(a.X) && row == GetBowlY(a.Y)) return true;
     if (Occupied(column, row, index)) return false;
     if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
-      f_.damage.ContactDamage();
+      damage_.ContactDamage();
       return false;
     }
     uint8_t& t = g_.RoomMap(column, row, g_.CurRoom);
@@ -315,18 +338,18 @@ bool EnemyClock::CanBowlMove(int column, int row, int index) {
         // The ball falls to the room below, at the same cell. Room 1 has
         // none: there the hole stops the ball like a wall.
         if (g_.CurRoom <= 1) return false;
-        f_.sound.Playsound(6);
+        commands_.Playsound(6);
         if (t != Tile::SwitchingHole) t = Tile::VisibleHole;
-        f_.renderer.DrawTile(column * 32 - 32, row * 32 - 32, t);
-        f_.renderer.EraseBowl(index);
+        renderer_.DrawTile(column * 32 - 32, row * 32 - 32, t);
+        renderer_.EraseBowl(index);
         a.Room = static_cast<uint8_t>(a.Room - 1);
         a.X = column * 32 - 32;
         a.Y = row * 32 - 31;
-        f_.renderer.DrawRoom();
+        renderer_.DrawRoom();
         return false;
       case Tile::Switch:
-        f_.renderer.DrawRoom();
-        f_.cells.PressSwitch();
+        renderer_.DrawRoom();
+        cells_.PressSwitch();
         return true;
       default:
         return true;
@@ -342,7 +365,7 @@ bool EnemyClock::CanSlugMove(int column, int row, int index) {
     if (column == GetSlugX(a.X) && row == GetSlugY(a.Y)) return true;
     if (Occupied(column, row, index)) return false;
     if (column == GetNibbetX(g_) && row == GetNibbetY(g_)) {
-      f_.damage.ContactDamage();
+      damage_.ContactDamage();
       return false;
     }
     switch (g_.RoomMap(column, row, g_.CurRoom)) {
@@ -351,7 +374,7 @@ bool EnemyClock::CanSlugMove(int column, int row, int index) {
       case Tile::WallC: case Tile::WallD: case Tile::VisibleHole:
         return false;
       case Tile::Switch:
-        f_.cells.PressSwitch();
+        cells_.PressSwitch();
         return true;
       default:
         return true;  // slugs crawl over breaking floors and switching holes

@@ -16,19 +16,32 @@
 
 namespace nibbet {
 
-class frmMain;
-class Timer;
+class BombExplosion;
+class CellInteractions;
+class Damage;
+class FallingFloors;
 struct GameState;
+class Keyboard;
+class MechaBoss;
+class Platform;
+class Renderer;
+class StatusPanel;
+class Timer;
+class WindowCommands;
+struct WindowState;
+struct WindowVars;
 
 class EnemyClock {
  public:
   static constexpr int TickMs = 50;
   static constexpr int MinimisedSleepTicks = 200;
 
-  explicit EnemyClock(frmMain& f);
+  // The clock of the game window: it rests while the window is hidden or
+  // minimised, and wakes before anything from outside reaches the game.
+  EnemyClock(GameState& g, WindowVars& vars, Platform& platform, const WindowState& window, WindowCommands& commands,
+             StatusPanel& panel, Renderer& renderer, Keyboard& keys, CellInteractions& cells, Damage& damage,
+             FallingFloors& floors, BombExplosion& explosion, MechaBoss& boss);
   ~EnemyClock();
-
-  int16_t TickPhase = 0;  // 1, 2, 1, 2 ...: slugs step on 2
 
   void timBowler_Timer();
   // Disables or enables the clock (the boss's defeat and the end screen).
@@ -62,8 +75,19 @@ class EnemyClock {
   // Another actor or a bomb of the current room on the cell.
   bool Occupied(int column, int row, int index) const;
 
-  frmMain& f_;
   GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  const WindowState& window_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  Keyboard& keys_;
+  CellInteractions& cells_;
+  Damage& damage_;
+  FallingFloors& floors_;
+  BombExplosion& explosion_;
+  MechaBoss& boss_;
   std::unique_ptr<Timer> timBowler_;
   int asleepFor_ = 0;  // quiet ticks the timer's next firing stands for
 };

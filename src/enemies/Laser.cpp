@@ -5,13 +5,12 @@
 #include <stdexcept>
 
 #include "enemies/BombExplosion.h"
-#include "enemies/Cheats.h"
-#include "game/Lifecycle.h"
-#include "game/SoundMusic.h"
 #include "gfx/Renderer.h"
 #include "gfx/StatusPanel.h"
 #include "play/Keyboard.h"
 #include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -45,16 +44,15 @@ void PushMecha(Actor& mecha, int column, int row) {
   if (dx >= dy) mecha.X += column > bc ? -32 : 32;
 }
 
-Laser::Laser(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound, BombExplosion& explosion,
-             const Keyboard& keys, const Lifecycle& lifecycle, const Cheats& cheats)
+Laser::Laser(GameState& g, const WindowVars& vars, WindowCommands& commands, Renderer& renderer, StatusPanel& panel,
+             BombExplosion& explosion, const Keyboard& keys)
     : g_(g),
+      vars_(vars),
+      commands_(commands),
       renderer_(renderer),
       panel_(panel),
-      sound_(sound),
       explosion_(explosion),
-      keys_(keys),
-      lifecycle_(lifecycle),
-      cheats_(cheats) {}
+      keys_(keys) {}
 
 void Laser::FireLaser() {
   LaserShot shot;
@@ -65,12 +63,12 @@ void Laser::FireLaser() {
     renderer_.RefreshRoom();
     return;
   }
-  const uint64_t game = lifecycle_.GameCount();
+  const uint64_t game = vars_.GameCount;
   try {
     Shoot(shot, game);
   } catch (const std::exception&) {
     shot.Stop = "error";
-    if (lifecycle_.GameCount() == game) renderer_.RefreshRoom();
+    if (vars_.GameCount == game) renderer_.RefreshRoom();
   }
   if (OnShot) OnShot(shot);
 }
@@ -100,11 +98,11 @@ void Laser::DrawBeam(CPictureDC& on, const Beam& beam, bool fromStart, int to) {
 // A death in a blast restarts the game (or loads a save), and a menu
 // command in a pause can start another: the shot then ends at once.
 void Laser::Shoot(LaserShot& shot, uint64_t game) {
-  auto replaced = [&] { return lifecycle_.GameCount() != game; };
+  auto replaced = [&] { return vars_.GameCount != game; };
   const int hc = shot.FromColumn, hr = shot.FromRow;
   const int bc = GetMechaX(g_.Mecha.X), br = GetMechaY(g_.Mecha.Y);
-  sound_.Playsound(11);
-  if (!cheats_.InfinitePower) g_.Power = static_cast<int16_t>(g_.Power - 1);
+  commands_.Playsound(11);
+  if (!vars_.InfinitePower) g_.Power = static_cast<int16_t>(g_.Power - 1);
   panel_.DrawMeters();
   shot.Pose = g_.HeroPose;
   Direction d;
@@ -176,7 +174,7 @@ void Laser::Shoot(LaserShot& shot, uint64_t game) {
         explosion_.DrawExplosion(a.X + 16, a.Y + 25);
       } else if (a.Kind == KindSlug && GetSlugX(a.X) == c && GetSlugY(a.Y) == w) {
         a.Alive = 0;
-        sound_.Playsound(8);
+        commands_.Playsound(8);
       } else {
         continue;
       }
@@ -187,7 +185,7 @@ void Laser::Shoot(LaserShot& shot, uint64_t game) {
     Actor& mecha = g_.Mecha;
     if (mecha.Alive && mecha.Room == g_.CurRoom && w == br && (c == bc || c == bc + 1)) {
       // Only the boss's bottom row takes the beam.
-      sound_.Playsound(8);
+      commands_.Playsound(8);
       renderer_.EraseMecha();
       PushMecha(mecha, hc, hr);
       renderer_.DrawMecha();

@@ -16,12 +16,11 @@ struct Actor;
 class CPictureDC;
 struct GameState;
 class BombExplosion;
-class Cheats;
 class Keyboard;
-class Lifecycle;
 class Renderer;
-class SoundMusic;
 class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 // Pushes the boss one cell (32 pixels) away from cell (column, row): along
 // both axes when it lies as far across as down, else along the longer one;
@@ -39,8 +38,9 @@ struct LaserShot {
 
 class Laser {
  public:
-  Laser(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound, BombExplosion& explosion,
-        const Keyboard& keys, const Lifecycle& lifecycle, const Cheats& cheats);
+  // The beam stops where the keyboard's own test says the hero could not walk.
+  Laser(GameState& g, const WindowVars& vars, WindowCommands& commands, Renderer& renderer, StatusPanel& panel,
+        BombExplosion& explosion, const Keyboard& keys);
 
   // Fires from the hero's cell in the direction of his pose; costs one
   // Power point unless power is infinite. A hurt hero fires the way he
@@ -64,13 +64,12 @@ class Laser {
   void DrawBeam(CPictureDC& on, const Beam& beam, bool fromStart, int to);
 
   GameState& g_;
+  const WindowVars& vars_;
+  WindowCommands& commands_;
   Renderer& renderer_;
   StatusPanel& panel_;
-  SoundMusic& sound_;
   BombExplosion& explosion_;
   const Keyboard& keys_;
-  const Lifecycle& lifecycle_;
-  const Cheats& cheats_;
 };
 
 }  // namespace nibbet

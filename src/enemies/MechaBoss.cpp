@@ -5,11 +5,11 @@
 #include "enemies/BombExplosion.h"
 #include "enemies/EndScreen.h"
 #include "enemies/EnemyClock.h"
-#include "game/Lifecycle.h"
-#include "game/SoundMusic.h"
 #include "gfx/Renderer.h"
 #include "gfx/StatusPanel.h"
 #include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -39,16 +39,16 @@ bool Throwable(int t) {
 }
 }  // namespace
 
-MechaBoss::MechaBoss(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound,
-                     BombExplosion& explosion, EnemyClock& clock, EndScreen& end, const Lifecycle& lifecycle)
+MechaBoss::MechaBoss(GameState& g, const WindowVars& vars, WindowCommands& commands, Renderer& renderer,
+                     StatusPanel& panel, BombExplosion& explosion, EnemyClock& clock, EndScreen& end)
     : g_(g),
+      vars_(vars),
+      commands_(commands),
       renderer_(renderer),
       panel_(panel),
-      sound_(sound),
       explosion_(explosion),
       clock_(clock),
-      end_(end),
-      lifecycle_(lifecycle) {}
+      end_(end) {}
 
 bool MechaBoss::OverHole() const {
   const Actor& m = g_.Mecha;
@@ -92,7 +92,7 @@ bool MechaBoss::FlyOff(uint64_t game) {
     m.Y -= FlightStep();
     renderer_.DrawRoom();
     panel_.Wait(FlightPause);
-    if (lifecycle_.GameCount() != game) return false;
+    if (vars_.GameCount != game) return false;
   }
   return true;
 }
@@ -100,7 +100,7 @@ bool MechaBoss::FlyOff(uint64_t game) {
 bool MechaBoss::BossStep() {
   Actor& m = g_.Mecha;
   // A death in a pause restarts the game (or loads a save): the step is over.
-  const uint64_t game = lifecycle_.GameCount();
+  const uint64_t game = vars_.GameCount;
   if (m.Cooldown > 0) {
     if (--m.Cooldown > 0) return false;
     int32_t tx = 0, ty = 0;
@@ -116,7 +116,7 @@ bool MechaBoss::BossStep() {
       m.Y = std::min(m.Y + FlightStep(), ty);
       renderer_.DrawRoom();
       panel_.Wait(FlightPause);
-      if (lifecycle_.GameCount() != game) return true;
+      if (vars_.GameCount != game) return true;
     }
     for (int16_t frame : {AboutToFly, Standing}) {
       m.Frame = frame;
@@ -200,25 +200,25 @@ void MechaBoss::CountUp(int16_t& value, int16_t maximum, int sound) {
   for (int v = value; v <= maximum; ++v) {
     value = static_cast<int16_t>(v);
     panel_.DrawMeters();
-    sound_.Playsound(sound);
+    commands_.Playsound(sound);
   }
 }
 
 void MechaBoss::KillMechaNibbet() {
   clock_.SetEnabled(false);
-  sound_.Playsound(SoundKilled);
+  commands_.Playsound(SoundKilled);
   g_.Mecha.Alive = 0;
   CountUp(g_.Life, g_.MaxLife, SoundLife);
   CountUp(g_.Power, g_.MaxPower, SoundPower);
   // The bombs still burning go off, in slot order. Another game started in
   // one of their pauses keeps its own bombs and gets no end screen.
-  const uint64_t game = lifecycle_.GameCount();
+  const uint64_t game = vars_.GameCount;
   for (PlacedBomb& b : g_.BombList) {
-    if (lifecycle_.GameCount() != game) break;
+    if (vars_.GameCount != game) break;
     if (b.Active) explosion_.ExplodeBomb(b);
   }
-  if (lifecycle_.GameCount() == game) {
-    sound_.Playsound(SoundEnd);
+  if (vars_.GameCount == game) {
+    commands_.Playsound(SoundEnd);
     end_.ShowEnd();
   }
   clock_.SetEnabled(true);

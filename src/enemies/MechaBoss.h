@@ -12,18 +12,18 @@ struct GameState;
 class BombExplosion;
 class EndScreen;
 class EnemyClock;
-class Lifecycle;
 class Renderer;
-class SoundMusic;
 class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class MechaBoss {
  public:
   // MechaFrame values: the picture and the state.
   static constexpr int16_t AboutToFly = 0, Standing = 1, Throwing = 3, AboutToThrow = 4, Flying = 7;
 
-  MechaBoss(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound, BombExplosion& explosion,
-            EnemyClock& clock, EndScreen& end, const Lifecycle& lifecycle);
+  MechaBoss(GameState& g, const WindowVars& vars, WindowCommands& commands, Renderer& renderer, StatusPanel& panel,
+            BombExplosion& explosion, EnemyClock& clock, EndScreen& end);
 
   // The boss's part of a clock tick; true when it ends the tick.
   bool BossStep();
@@ -51,13 +51,13 @@ class MechaBoss {
   void CountUp(int16_t& value, int16_t maximum, int sound);
 
   GameState& g_;
+  const WindowVars& vars_;
+  WindowCommands& commands_;
   Renderer& renderer_;
   StatusPanel& panel_;
-  SoundMusic& sound_;
   BombExplosion& explosion_;
   EnemyClock& clock_;
   EndScreen& end_;
-  const Lifecycle& lifecycle_;
 };
 
 }  // namespace nibbet

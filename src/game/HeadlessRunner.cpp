@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/frmMain.h"
 #include "game/Gamepad.h"
+#include "game/frmMain.h"
 #include "game/frmStart.h"
 #include "platform/FakePlatform.h"
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 
 namespace nibbet {
 
@@ -467,13 +467,11 @@ class Runner {
   void DumpEnd(Json& j) {
     if (!game_) return;  // the splash still shows
     frmMain& f = *game_;
-    const FallingFloors& s = f.floors;
+    const WindowVars& s = f.vars;
     j["spiral"] = {{"Active", s.SpiralActive != 0}, {"X", s.SpiralX},     {"Y", s.SpiralY},
                    {"Dir", s.SpiralDir},            {"LegLeft", s.SpiralLegLeft}, {"LegLength", s.SpiralLegLength},
                    {"Ticks", s.SpiralTicks}};
-    j["cheats"] = {{"DizzyMode", f.cheats.DizzyMode},
-                   {"InfiniteLife", f.cheats.InfiniteLife},
-                   {"InfinitePower", f.cheats.InfinitePower}};
+    j["cheats"] = {{"DizzyMode", s.DizzyMode}, {"InfiniteLife", s.InfiniteLife}, {"InfinitePower", s.InfinitePower}};
     j["EffectsSpeed"] = state_.EffectsSpeed;
     j["clientHeight"] = f.Window.ClientHeight;
     j["fullScreen"] = f.Window.FullScreen;
@@ -518,8 +516,8 @@ class Runner {
   void DumpAbilities(Json& j) {
     if (!game_) return;  // the splash still shows
     frmMain& f = *game_;
-    j["FreezeActive"] = f.abilities.FreezeActive != 0;
-    j["FreezeCountdown"] = f.abilities.FreezeCountdown;
+    j["FreezeActive"] = f.vars.FreezeActive != 0;
+    j["FreezeCountdown"] = f.vars.FreezeCountdown;
     j["labMagic"] = {{"Caption", f.panel.labMagic.Caption}, {"ForeColor", ColourText(f.panel.labMagic.ForeColor)}};
     std::string attack;
     if (const MenuItem* menu = f.Item("mnuMagic"))

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "platform/Platform.h"
 
 namespace nibbet {

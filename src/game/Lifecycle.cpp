@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/frmMain.h"
+#include "platform/ResumeNext.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 
 namespace nibbet {
 
@@ -249,20 +249,20 @@ void Lifecycle::ResetAbilitiesAndBombs() {
     panel.labMagic.SetForeColor(Abilities::RestColour);
     f_.abilities.mnuLasers_Click();
   });
-  f_.cheats.InfiniteLife = 0;
-  f_.cheats.InfinitePower = 0;
-  f_.abilities.FreezeActive = 0;
-  f_.abilities.FreezeCountdown = 10;
+  f_.vars.InfiniteLife = 0;
+  f_.vars.InfinitePower = 0;
+  f_.vars.FreezeActive = 0;
+  f_.vars.FreezeCountdown = 10;
   panel.labMagic.Changed();
   f_.g.CheatsUsed = 0;
   for (PlacedBomb& bomb : f_.g.BombList) bomb.Active = 0;
 }
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
-  CountGame();
+  ++f_.vars.GameCount;
   // A walk of the game before stops: its key may have come up while a box
   // (the death question) had the keyboard, and the game never heard it.
-  f_.keys.HeldKey = 0;
+  f_.vars.HeldKey = 0;
   GameState& g = f_.g;
   StatusPanel& panel = f_.panel;
   ResumeNext([&] {
@@ -309,8 +309,8 @@ void Lifecycle::mnew_Click() {
   ResetGame("Reloading Tower...");
   if (f_.g.TowerFile.empty()) f_.g.TowerFile = StartTowerPath(f_.ProgramFolder);
   StartLoadedTower();
-  if (!f_.nav.TowerLinkLoad) ResumeNext([&] { f_.renderer.RefreshRoom(); });
-  f_.nav.TowerLinkLoad = 0;
+  if (!f_.vars.TowerLinkLoad) ResumeNext([&] { f_.renderer.RefreshRoom(); });
+  f_.vars.TowerLinkLoad = 0;
   if (f_.Window.Visible) ResumeNext([&] { f_.panel.ShowEnterText(); });
 }
 

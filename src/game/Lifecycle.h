@@ -52,13 +52,6 @@ class Lifecycle {
   // The ability label, the laser, the cheat modes, the freeze and the bombs
   // as a new game has them.
   void ResetAbilitiesAndBombs();
-  // Counts the games started (resets, new towers through a link, loaded
-  // games); tells a rule that the game was replaced under it (a death
-  // restarted or reloaded it, or a command in a pause started another).
-  uint64_t GameCount() const { return games_; }
-  // One game more: a reset, a new tower through a link, or a saved game
-  // that replaced the game.
-  void CountGame() { ++games_; }
 
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.
@@ -72,7 +65,6 @@ class Lifecycle {
   void UpdateZoomItems();
 
   frmMain& f_;
-  uint64_t games_ = 0;
   int zoomSetting_ = 0;  // the zoom the player chose (stored as "Zoom")
   int windowZoom_ = 1;   // the zoom to come back to from full screen
 };

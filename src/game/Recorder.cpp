@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 

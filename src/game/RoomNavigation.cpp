@@ -1,12 +1,48 @@
 #include "game/RoomNavigation.h"
 
-#include "game/frmMain.h"
+#include "enemies/BombExplosion.h"
+#include "enemies/EnemyClock.h"
+#include "game/Lifecycle.h"
+#include "game/SoundMusic.h"
+#include "game/TestPlay.h"
+#include "gfx/Effects.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "platform/Platform.h"
+#include "platform/ResumeNext.h"
+#include "play/CellInteractions.h"
+#include "play/Damage.h"
+#include "play/FallingFloors.h"
+#include "state/Declarations.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
+#include "state/TowerFile.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
-RoomNavigation::RoomNavigation(frmMain& f) : f_(f), g_(f.g) {}
+RoomNavigation::RoomNavigation(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+                               TowerFiles& towers, StatusPanel& panel, Renderer& renderer,
+                               const SpriteBank& sprites, Effects& effects, CellInteractions& cells, Damage& damage,
+                               FallingFloors& floors, BombExplosion& explosion, EnemyClock& clock, SoundMusic& sound,
+                               TestPlay& testPlay, Lifecycle& lifecycle)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      programFolder_(programFolder),
+      towers_(towers),
+      panel_(panel),
+      renderer_(renderer),
+      sprites_(sprites),
+      effects_(effects),
+      cells_(cells),
+      damage_(damage),
+      floors_(floors),
+      explosion_(explosion),
+      clock_(clock),
+      sound_(sound),
+      testPlay_(testPlay),
+      lifecycle_(lifecycle) {}
 
 bool RoomNavigation::IsHoleCode(int code) { return code >= 0 && IsHole(code); }
 
@@ -16,13 +52,13 @@ int RoomNavigation::HeroTile() const {
   return g_.RoomMap(c, r, g_.CurRoom);
 }
 
-void RoomNavigation::ShowRoomNumber() { f_.panel.sRoom.SetCaption(std::to_string(g_.CurRoom)); }
+void RoomNavigation::ShowRoomNumber() { panel_.sRoom.SetCaption(std::to_string(g_.CurRoom)); }
 
 int RoomNavigation::EnterRoom() {
   const uint8_t room = g_.CurRoom;
   if (room == 0) return 0;
   if (room > RoomCount) throw std::out_of_range("no such room");
-  ResumeNext([&] { f_.sound.RoomMusic(); });
+  ResumeNext([&] { sound_.RoomMusic(); });
 
   // The room picture, with the switching tiles as SwitchState has them.
   const int heroX = GetNibbetX(g_), heroY = GetNibbetY(g_);
@@ -42,7 +78,7 @@ int RoomNavigation::EnterRoom() {
         g_.RoomMap(x, y, room) = now;
         if (now == Tile::SwitchingWall && x == heroX && y == heroY) crushed = true;
       }
-      f_.renderer.PaintCell(x, y);
+      renderer_.PaintCell(x, y);
     }
 
   // Enemies standing where a switching tile has just changed.
@@ -55,10 +91,10 @@ int RoomNavigation::EnterRoom() {
     if (!TileMap::InRange(cx, cy, room)) continue;
     const uint8_t t = g_.RoomMap(cx, cy, room);
     if (ball && t == Tile::SwitchingHole) {
-      f_.clock.CanBowlMove(cx, cy, i);  // its own cell: the ball stays
+      clock_.CanBowlMove(cx, cy, i);  // its own cell: the ball stays
     } else if (ball && t == Tile::SwitchingWall) {
       a.Alive = 0;
-      f_.explosion.DrawExplosion(a.X + 16, a.Y + 25);
+      explosion_.DrawExplosion(a.X + 16, a.Y + 25);
       ++g_.EnemiesKilled;
     } else if (a.Kind == KindSlug && t == Tile::SwitchingHole) {
       if (room > 1) a.Room = static_cast<uint8_t>(room - 1);  // room 1 has no room below
@@ -81,27 +117,27 @@ int RoomNavigation::EnterRoom() {
       if ((t == Tile::SwitchingHole || t == Tile::VisibleHole) && b.Room > 1) {
         b.TileUnder = g_.RoomMap(b.X, b.Y, b.Room - 1);
         b.Room = static_cast<uint8_t>(b.Room - 1);
-        f_.sound.Playsound(6);
+        sound_.Playsound(6);
         continue;
       }
       if (t == Tile::SwitchingWall) {
         b.TileUnder = Tile::SwitchingWall;
-        f_.explosion.ExplodeBomb(b);
+        explosion_.ExplodeBomb(b);
       }
       break;
     }
   }
 
-  FallKills = 0;
-  f_.floors.SpiralActive = 0;
+  vars_.FallKills = 0;
+  vars_.SpiralActive = 0;
 
-  Renderer& r = f_.renderer;
+  Renderer& r = renderer_;
   const int16_t tags = g_.Rooms[room].Tags;
   if (tags & TagLittleLight)
-    BitBlt(r.picCurScreen, 0, 0, FieldSize, FieldSize, f_.sprites.Dark.get(), 0, 0, RasterOp::SrcAnd);
+    BitBlt(r.picCurScreen, 0, 0, FieldSize, FieldSize, sprites_.Dark.get(), 0, 0, RasterOp::SrcAnd);
   if (tags & TagNoLight) BitBlt(r.picCurScreen, 0, 0, FieldSize, FieldSize, nullptr, 0, 0, RasterOp::Blackness);
-  if (tags & TagFallDeath) FallKills = VbTrue;
-  if (tags & TagSpiral) f_.floors.StartSpiral();
+  if (tags & TagFallDeath) vars_.FallKills = VbTrue;
+  if (tags & TagSpiral) floors_.StartSpiral();
   if (tags & TagMecha) {
     Actor& m = g_.Mecha;
     m.Alive = VbTrue;
@@ -116,7 +152,7 @@ int RoomNavigation::EnterRoom() {
     m.Dir = 1;
     g_.Rooms[room].Tags = static_cast<int16_t>(tags - TagMecha);  // he comes once per loaded tower
   }
-  return crushed && !f_.cheats.InfiniteLife ? 1 : 0;
+  return crushed && !vars_.InfiniteLife ? 1 : 0;
 }
 
 void RoomNavigation::PlaceNibbetAtStart() {
@@ -126,7 +162,7 @@ void RoomNavigation::PlaceNibbetAtStart() {
         g_.HeroX = 32 * x - 32;
         g_.HeroY = 32 * y - 48;
         g_.RoomMap(x, y, g_.CurRoom) = Tile::Floor;
-        f_.renderer.DrawTile(32 * x - 32, 32 * y - 32, Tile::Floor);
+        renderer_.DrawTile(32 * x - 32, 32 * y - 32, Tile::Floor);
         return;
       }
 }
@@ -148,17 +184,17 @@ void RoomNavigation::CheckRoomExit() {
   } else {
     return;
   }
-  f_.panel.ShowExitText();
+  panel_.ShowExitText();
   if (*exit == 0) *exit = g_.CurRoom;  // an unset edge leads back into this room from now on
-  f_.renderer.CopyBackground();
+  renderer_.CopyBackground();
   if (CheckIfNewTower(direction)) return;
   // 101..107 are links (handled above); 108..255 name no room and lead back
   // into this one.
   if (*exit <= RoomCount) g_.CurRoom = *exit;
   ShowRoomNumber();
   EnterRoom();
-  (f_.effects.*slide)();
-  f_.panel.ShowEnterText();
+  (effects_.*slide)();
+  panel_.ShowEnterText();
 }
 
 std::string RoomNavigation::LinkFile(int exit) const { return LinkTowerFile(g_, exit); }
@@ -174,72 +210,72 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
     default: return false;
   }
   if (exit < 101 || exit > 107) return false;
-  f_.panel.ShowTextWait("Loading Tower...");
+  panel_.ShowTextWait("Loading Tower...");
   g_.EnemiesKilled = 0;
   // An empty link names the towers folder itself, which the reader reports.
-  std::string path = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), LinkFile(exit));
+  std::string path = LinkedTowerPath(programFolder_, platform_.UserDataFolder(), LinkFile(exit));
   // Test play stays in the editor's tower, and ends here.
-  if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
-  else f_.towers.ReadTowerFile(path);
+  if (testPlay_.Active()) testPlay_.LoadCopy();
+  else towers_.ReadTowerFile(path);
   StartNewTower();
-  Effects& e = f_.effects;
+  Effects& e = effects_;
   switch (direction) {
     case 0: e.SlideFromBottomA(); break;
     case 1: e.SlideFromLeftA(); break;
     case 2: e.SlideFromTopA(); break;
     case 4:
       if (exit == 101) {
-        f_.panel.ShowEnterText();
+        panel_.ShowEnterText();
         e.SlideFromRightA();
         return true;
       }
       e.SlideFromRightA();
       break;
   }
-  f_.panel.ShowEnterText();
+  panel_.ShowEnterText();
   return true;
 }
 
 void RoomNavigation::StartNewTower() {
   if (g_.StartRoom < 1 || g_.StartRoom > RoomCount) g_.StartRoom = 1;
-  f_.lifecycle.CountGame();
-  f_.platform.SetPointer(PointerShape::Busy);
-  f_.lifecycle.ResetHeroForTower();
-  f_.lifecycle.ResetAbilitiesAndBombs();
-  f_.panel.DrawMeters();
-  f_.panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
-  f_.panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
+  ++vars_.GameCount;
+  platform_.SetPointer(PointerShape::Busy);
+  lifecycle_.ResetHeroForTower();
+  lifecycle_.ResetAbilitiesAndBombs();
+  panel_.DrawMeters();
+  panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
   g_.CurRoom = static_cast<uint8_t>(g_.StartRoom);
   ShowRoomNumber();
   EnterRoom();
-  f_.platform.SetPointer(PointerShape::Normal);
-  f_.panel.ShowText(g_.TowerTitle + " Loaded.");
+  platform_.SetPointer(PointerShape::Normal);
+  panel_.ShowText(g_.TowerTitle + " Loaded.");
 }
 
-bool RoomNavigation::CanFall() const { return !g_.Mecha.Alive && !f_.floors.SpiralActive && g_.CurRoom != 1; }
+bool RoomNavigation::CanFall() const { return !g_.Mecha.Alive && !vars_.SpiralActive && g_.CurRoom != 1; }
 
 void RoomNavigation::BreakUnderHero() {
-  f_.sound.Playsound(4);
+  sound_.Playsound(4);
   g_.HeroVisible = 0;
   const int c = GetNibbetX(g_), r = GetNibbetY(g_);
   if (TileMap::InRange(c, r, g_.CurRoom)) {
     if (g_.RoomMap(c, r, g_.CurRoom) == Tile::BreakingFloor) g_.RoomMap(c, r, g_.CurRoom) = Tile::VisibleHole;
-    f_.renderer.DrawTile(32 * c - 32, 32 * r - 32, g_.RoomMap(c, r, g_.CurRoom));
+    renderer_.DrawTile(32 * c - 32, 32 * r - 32, g_.RoomMap(c, r, g_.CurRoom));
   }
 }
 
 void RoomNavigation::GoUp() {
-  f_.cells.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
-  f_.panel.ShowExitText();
-  f_.effects.SlideClearUp();
+  cells_.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
+  panel_.ShowExitText();
+  effects_.SlideClearUp();
   g_.CurRoom = static_cast<uint8_t>(g_.CurRoom + 1);
   if (g_.CurRoom == 0) g_.CurRoom = 1;
   if (g_.CurRoom > RoomCount) {
     if (!g_.LinkTop.empty()) {
-      g_.TowerFile = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), g_.LinkTop);
-      TowerLinkLoad = VbTrue;
-      f_.lifecycle.mnew_Click();
-      TowerLinkLoad = 0;
+      g_.TowerFile = LinkedTowerPath(programFolder_, platform_.UserDataFolder(), g_.LinkTop);
+      vars_.TowerLinkLoad = VbTrue;
+      lifecycle_.mnew_Click();
+      vars_.TowerLinkLoad = 0;
     } else {
       g_.CurRoom = RoomCount;
     }
@@ -249,15 +285,15 @@ void RoomNavigation::GoUp() {
 }
 
 void RoomNavigation::GoDown() {
-  f_.cells.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
-  f_.panel.ShowExitText();
-  f_.effects.SlideClearDown();
+  cells_.ElevatorDoorsOut(GetNibbetX(g_), GetNibbetY(g_));
+  panel_.ShowExitText();
+  effects_.SlideClearDown();
   g_.CurRoom = static_cast<uint8_t>(g_.CurRoom - 1);
   if (g_.CurRoom == 0) {
     if (!g_.LinkBottom.empty()) {
-      g_.TowerFile = LinkedTowerPath(f_.ProgramFolder, f_.platform.UserDataFolder(), g_.LinkBottom);
-      TowerLinkLoad = VbTrue;
-      f_.lifecycle.mnew_Click();
+      g_.TowerFile = LinkedTowerPath(programFolder_, platform_.UserDataFolder(), g_.LinkBottom);
+      vars_.TowerLinkLoad = VbTrue;
+      lifecycle_.mnew_Click();
     } else {
       g_.CurRoom = 1;
     }
@@ -268,8 +304,8 @@ void RoomNavigation::GoDown() {
 }
 
 void RoomNavigation::Arrive(Entry entry) {
-  Effects& e = f_.effects;
-  Renderer& r = f_.renderer;
+  Effects& e = effects_;
+  Renderer& r = renderer_;
   // Tested before the room is set up: a hole under the hero where he
   // cannot fall on.
   if (HeroOnHole() && !CanFall()) {
@@ -277,7 +313,7 @@ void RoomNavigation::Arrive(Entry entry) {
     BreakUnderHero();
     if (entry == Entry::Down) {
       g_.Life = 0;
-      f_.damage.CheckDeath();
+      damage_.CheckDeath();
     }
     g_.HeroVisible = VbTrue;
     r.RefreshRoom();
@@ -290,7 +326,7 @@ void RoomNavigation::Arrive(Entry entry) {
   while (HeroOnHole()) {
     if (!CanFall()) {
       BreakUnderHero();
-      f_.panel.Wait(2);
+      panel_.Wait(2);
       g_.HeroVisible = VbTrue;
       r.RefreshRoom();
       death = true;
@@ -299,7 +335,7 @@ void RoomNavigation::Arrive(Entry entry) {
     // He falls on through the floor below.
     BreakUnderHero();
     r.RefreshRoom();
-    f_.panel.Wait(2);
+    panel_.Wait(2);
     g_.HeroVisible = VbTrue;
     g_.HeroPose = 8;
     g_.ElevatorRide = 0;
@@ -307,12 +343,12 @@ void RoomNavigation::Arrive(Entry entry) {
     g_.HeroPose = 0;
     death = crushed;
   }
-  f_.cells.ElevatorDoorsIn(GetNibbetX(g_), GetNibbetY(g_));
-  f_.panel.ShowEnterText();
-  if (death && !f_.cheats.InfiniteLife) {
+  cells_.ElevatorDoorsIn(GetNibbetX(g_), GetNibbetY(g_));
+  panel_.ShowEnterText();
+  if (death && !vars_.InfiniteLife) {
     r.RefreshRoom();
     g_.Life = 0;
-    f_.damage.CheckDeath();
+    damage_.CheckDeath();
   }
 }
 
@@ -321,7 +357,7 @@ void RoomNavigation::GoToRoom(int room) {
   g_.CurRoom = static_cast<uint8_t>(room);
   ShowRoomNumber();
   EnterRoom();
-  f_.renderer.RefreshRoom();
+  renderer_.RefreshRoom();
 }
 
 }  // namespace nibbet

@@ -6,15 +6,34 @@
 
 namespace nibbet {
 
-class frmMain;
+class BombExplosion;
+class CellInteractions;
+class Damage;
+class Effects;
+class EnemyClock;
+class FallingFloors;
 struct GameState;
+class Lifecycle;
+class Platform;
+class Renderer;
+class SoundMusic;
+class SpriteBank;
+class StatusPanel;
+class TestPlay;
+class TowerFiles;
+struct WindowVars;
 
 class RoomNavigation {
  public:
-  explicit RoomNavigation(frmMain& f);
-
-  int16_t FallKills = 0;      // the room kills a hero who falls
-  int16_t TowerLinkLoad = 0;  // -1 while a linked tower is loaded from an elevator ride
+  // Moving from room to room touches most of the game: the room's picture,
+  // its enemies, bombs and tags, the effects between rooms, the doors and
+  // holes on the way, the music, and a new tower behind a link (read from
+  // the towers folders, or test play's copy).
+  RoomNavigation(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+                 TowerFiles& towers, StatusPanel& panel, Renderer& renderer,
+                 const SpriteBank& sprites, Effects& effects, CellInteractions& cells, Damage& damage,
+                 FallingFloors& floors, BombExplosion& explosion, EnemyClock& clock, SoundMusic& sound,
+                 TestPlay& testPlay, Lifecycle& lifecycle);
 
   // Sets up room CurRoom from the map; 1 when the hero stands on a cell that
   // has just become a Switching Wall (and infinite life is off), else 0.
@@ -48,8 +67,23 @@ class RoomNavigation {
   void BreakUnderHero();
   void ShowRoomNumber();
 
-  frmMain& f_;
   GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  const std::string programFolder_;
+  TowerFiles& towers_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  const SpriteBank& sprites_;
+  Effects& effects_;
+  CellInteractions& cells_;
+  Damage& damage_;
+  FallingFloors& floors_;
+  BombExplosion& explosion_;
+  EnemyClock& clock_;
+  SoundMusic& sound_;
+  TestPlay& testPlay_;
+  Lifecycle& lifecycle_;
 };
 
 }  // namespace nibbet

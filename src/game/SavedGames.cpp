@@ -4,10 +4,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/frmMain.h"
+#include "game/SoundMusic.h"
+#include "gfx/Effects.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "platform/Platform.h"
+#include "platform/ResumeNext.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 #include "state/SavedGameFile.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +29,23 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
-SavedGames::SavedGames(frmMain& f) : f_(f) {}
+SavedGames::SavedGames(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+                       WindowCommands& commands, StatusPanel& panel, Effects& effects, SpriteBank& sprites,
+                       SoundMusic& sound)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      programFolder_(programFolder),
+      commands_(commands),
+      panel_(panel),
+      effects_(effects),
+      sprites_(sprites),
+      sound_(sound) {}
 
 SavedGames::~SavedGames() = default;
 
 std::string SavedGames::SaveFolder() {
-  const std::string folder = PlayerFolder(f_.ProgramFolder, f_.platform.UserDataFolder(), "savegame");
+  const std::string folder = PlayerFolder(programFolder_, platform_.UserDataFolder(), "savegame");
   std::error_code ec;
   fs::create_directories(folder, ec);  // a dialog can still start elsewhere when this fails
   return folder;
@@ -44,25 +61,24 @@ FileDialogRequest SavedGames::DialogRequest(const std::string& title) {
 
 // A box is no place for the hourglass: the pointer is normal while it shows.
 void SavedGames::Report(const std::string& text) {
-  f_.platform.SetPointer(PointerShape::Normal);
-  f_.platform.MessageBox(text, MsgButtons::Ok, MsgIcon::None);
+  platform_.SetPointer(PointerShape::Normal);
+  platform_.MessageBox(text, MsgButtons::Ok, MsgIcon::None);
 }
 
 bool SavedGames::SaveGame(const std::string& path) {
   if (path.empty()) return false;
-  GameState& g = f_.g;
-  std::string music = f_.platform.Music().FileName();
+  std::string music = platform_.Music().FileName();
   if (music.empty()) music = NoMusicName;
-  if (g.TowerFile.empty()) g.TowerFile = StartTowerPath(f_.ProgramFolder);
-  g.FileVersion = 3;
+  if (g_.TowerFile.empty()) g_.TowerFile = StartTowerPath(programFolder_);
+  g_.FileVersion = 3;
   std::error_code ec;
   try {
-    ec = ReplaceWritableFile(path, SerializeSavedGame(g, music));
+    ec = ReplaceWritableFile(path, SerializeSavedGame(g_, music));
   } catch (const std::exception&) {
     ec = std::make_error_code(std::errc::io_error);
   }
   if (ec) return false;
-  ResumeNext([&] { f_.panel.ShowText("Game Saved."); });
+  ResumeNext([&] { panel_.ShowText("Game Saved."); });
   return true;
 }
 
@@ -71,11 +87,11 @@ std::string SavedGames::MusicFromSave(const std::string& stored) const {
   std::string name = stored;
   std::replace(name.begin(), name.end(), '\\', '/');  // a save from the old platform
   std::error_code ec;
-  const fs::path midi = fs::path(JoinPath(f_.ProgramFolder, "midi")).lexically_normal();
+  const fs::path midi = fs::path(JoinPath(programFolder_, "midi")).lexically_normal();
   const fs::path path = fs::path(ResolveCaseInsensitive(name)).lexically_normal();
   bool trusted = path.is_absolute() && IsInside(path, midi);
   for (int k = 1; k <= 4 && !trusted; ++k)
-    trusted = path == fs::path(JoinPath(f_.ProgramFolder, "Song" + std::to_string(k) + ".mid")).lexically_normal();
+    trusted = path == fs::path(JoinPath(programFolder_, "Song" + std::to_string(k) + ".mid")).lexically_normal();
   if (trusted && fs::is_regular_file(path, ec)) return path.string();
   // Saved by another installation: the same song in this one's midi folder.
   const std::string last = name.substr(name.find_last_of('/') + 1);
@@ -104,12 +120,12 @@ bool SavedGames::LoadGame(const std::string& path, OnFailure onFailure) {
   bytes = {};
   if (check.Status == SavedGameStatus::OtherVersion) {
     Report("This file is incompatible with the current version of Nibbet 3.");
-    if (onFailure == OnFailure::StartOver) f_.lifecycle.mnew_Click();
+    if (onFailure == OnFailure::StartOver) commands_.mnew_Click();
     return false;
   }
   if (check.Status == SavedGameStatus::Damaged) {
     Report("Nibbet 3 could not open the file " + path + ".\r" + check.Reason);
-    if (onFailure == OnFailure::StartOver) f_.lifecycle.mnewgame_Click();
+    if (onFailure == OnFailure::StartOver) commands_.mnewgame_Click();
     return false;
   }
   try {
@@ -118,77 +134,75 @@ bool SavedGames::LoadGame(const std::string& path, OnFailure onFailure) {
     throw;
   } catch (const std::exception&) {
     Report("Their was an unexpected error while loading " + path + " " + ". Nibbet 3 cannot continue.");
-    f_.lifecycle.mnewgame_Click();
+    commands_.mnewgame_Click();
     return false;
   }
   return true;
 }
 
 void SavedGames::Resume(const SavedGame& save) {
-  GameState& g = f_.g;
-  StatusPanel& panel = f_.panel;
-  f_.effects.SlideClearUp();
-  panel.ShowTextWait("Loading Saved Game...");
-  for (PlacedBomb& bomb : g.BombList) bomb.Active = 0;
+  effects_.SlideClearUp();
+  panel_.ShowTextWait("Loading Saved Game...");
+  for (PlacedBomb& bomb : g_.BombList) bomb.Active = 0;
 
-  ApplySavedGame(save, g);
-  f_.lifecycle.CountGame();  // a rule running under the load must not act on the old game
-  f_.keys.HeldKey = 0;       // nor a walk of it go on (see ResetGame)
+  ApplySavedGame(save, g_);
+  ++vars_.GameCount;   // a rule running under the load must not act on the old game
+  vars_.HeldKey = 0;   // nor a walk of it go on (see ResetGame)
 
   // The music: the song the save names, restarted only when it changes.
   const std::string music = MusicFromSave(save.MusicFile);
-  if (music != f_.platform.Music().FileName()) f_.sound.SwitchFile(music);
+  if (music != platform_.Music().FileName()) sound_.SwitchFile(music);
 
-  f_.sprites.LoadNewGraphics();
-  panel.skey.SetCaption(std::to_string(g.Inventory[1]));
-  panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
-  panel.sRoom.SetCaption(std::to_string(g.CurRoom));
-  g.HeroVisible = VbTrue;
-  panel.DrawMeters();
+  sprites_.LoadNewGraphics();
+  panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
+  panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  panel_.sRoom.SetCaption(std::to_string(g_.CurRoom));
+  g_.HeroVisible = VbTrue;
+  panel_.DrawMeters();
 
-  f_.nav.EnterRoom();
-  panel.ShowText("Saved Game Loaded.");
-  f_.effects.SlideDrawUp();
+  commands_.EnterRoom();
+  panel_.ShowText("Saved Game Loaded.");
+  effects_.SlideDrawUp();
 }
 
 void SavedGames::mSave_Click() {
-  const std::string path = f_.g.LastSaveFile;
+  const std::string path = g_.LastSaveFile;
   if (path.empty()) {
     mSaveAs_Click();
     return;
   }
-  BusyPointer busy(f_.platform);
+  BusyPointer busy(platform_);
   if (!SaveGame(path)) Report("Nibbet 3 could not save the file " + path + ".");
 }
 
 void SavedGames::mSaveAs_Click() {
   FileDialogRequest request = DialogRequest("Save A Nibbet 3 Game As");
-  request.FileName = f_.g.LastSaveFile;
+  request.FileName = g_.LastSaveFile;
   request.ConfirmOverwrite = true;
   request.DefaultSuffix = "nb3";
-  const std::string chosen = f_.platform.SaveFileDialog(request);
+  const std::string chosen = platform_.SaveFileDialog(request);
   if (chosen.empty()) return;
-  BusyPointer busy(f_.platform);
+  BusyPointer busy(platform_);
   if (SaveGame(chosen))
-    f_.g.LastSaveFile = chosen;
+    g_.LastSaveFile = chosen;
   else
     Report("Nibbet 3 could not save the file " + chosen + ".");
 }
 
 void SavedGames::mopen_Click() {
-  const std::string chosen = f_.platform.OpenFileDialog(DialogRequest("Open A Nibbet 3 Saved Game"));
+  const std::string chosen = platform_.OpenFileDialog(DialogRequest("Open A Nibbet 3 Saved Game"));
   if (chosen.empty()) return;
-  BusyPointer busy(f_.platform);
-  if (LoadGame(chosen)) f_.g.LastSaveFile = chosen;
+  BusyPointer busy(platform_);
+  if (LoadGame(chosen)) g_.LastSaveFile = chosen;
 }
 
 void SavedGames::mOpenLast_Click() {
-  const std::string path = f_.g.LastSaveFile;
+  const std::string path = g_.LastSaveFile;
   if (path.empty()) {
     mopen_Click();
     return;
   }
-  BusyPointer busy(f_.platform);
+  BusyPointer busy(platform_);
   LoadGame(path);
 }
 

@@ -8,9 +8,16 @@
 
 namespace nibbet {
 
-class frmMain;
+class Effects;
 struct FileDialogRequest;
+struct GameState;
+class Platform;
 struct SavedGame;
+class SoundMusic;
+class SpriteBank;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class SavedGames {
  public:
@@ -21,7 +28,11 @@ class SavedGames {
   // the tower restarted (file of another version).
   enum class OnFailure { KeepGame, StartOver };
 
-  explicit SavedGames(frmMain& f);
+  // Saves go to the savegame folder (beside the program, or the player's
+  // own); a load sets up the room and a failed one starts over through the
+  // window.
+  SavedGames(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+             WindowCommands& commands, StatusPanel& panel, Effects& effects, SpriteBank& sprites, SoundMusic& sound);
   ~SavedGames();
 
   // Writes the running game to path and says "Game Saved.". False when path
@@ -50,7 +61,15 @@ class SavedGames {
   // The steps that resume play from a checked save.
   void Resume(const SavedGame& save);
 
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  const std::string programFolder_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Effects& effects_;
+  SpriteBank& sprites_;
+  SoundMusic& sound_;
   // The image a load reads into, kept so that the next load reuses its
   // storage. A load that starts while another one waits takes a new one.
   std::unique_ptr<SavedGame> image_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "game/frmMain.h"
+#include "gfx/StatusPanel.h"
+#include "platform/Platform.h"
+#include "state/Declarations.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet {
@@ -13,8 +15,10 @@ bool EndsWith(const std::string& s, const std::string& end) {
 }
 }  // namespace
 
-SoundMusic::SoundMusic(frmMain& f) : f_(f) {
-  statusTimer_ = f.platform.CreateTimer([this] { Tunes_StatusUpdate(); });
+SoundMusic::SoundMusic(GameState& g, Platform& platform, const std::string& programFolder, MenuItem& menu,
+                       StatusPanel& panel)
+    : g_(g), platform_(platform), programFolder_(programFolder), menu_(menu), panel_(panel) {
+  statusTimer_ = platform_.CreateTimer([this] { Tunes_StatusUpdate(); });
 }
 
 SoundMusic::~SoundMusic() = default;
@@ -41,14 +45,14 @@ const char* SoundMusic::SoundFile(int n) {
 }
 
 void SoundMusic::Playsound(int n) {
-  if (!f_.Checked("msound")) return;
+  if (!menu_.IsChecked("msound")) return;
   if (const char* file = SoundFile(n)) {
     // Resolved once: the clock plays the same few sounds many times a second.
     std::string& path = soundPaths_[static_cast<std::size_t>(n)];
-    if (path.empty()) path = JoinPath(f_.ProgramFolder, std::string("sound/") + file);
-    f_.platform.PlaySoundFile(path);
+    if (path.empty()) path = JoinPath(programFolder_, std::string("sound/") + file);
+    platform_.PlaySoundFile(path);
   } else
-    f_.platform.Beep();
+    platform_.Beep();
   if (OnPlaysound) OnPlaysound(n);
 }
 
@@ -60,23 +64,23 @@ void SoundMusic::SetUpdateInterval(int ms) {
 
 void SoundMusic::StartPlaying() {
   SetUpdateInterval(StatusIntervalMs);
-  f_.platform.Music().Command("Play");
+  platform_.Music().Command("Play");
   // Without a sound font the music stays silent: say why, once.
-  if (!toldNoSoundFont_ && !f_.platform.Music().CanPlaySongs()) {
+  if (!toldNoSoundFont_ && !platform_.Music().CanPlaySongs()) {
     toldNoSoundFont_ = true;
-    f_.panel.ShowText(NoSoundFontText);
+    panel_.ShowText(NoSoundFontText);
   }
 }
 
 void SoundMusic::StopPlaying() {
   SetUpdateInterval(0);
-  MusicDevice& tunes = f_.platform.Music();
+  MusicDevice& tunes = platform_.Music();
   tunes.Command("Stop");
   tunes.Command("Prev");
 }
 
 void SoundMusic::mmusic_Click() {
-  MenuItem* item = f_.Item("mmusic");
+  MenuItem* item = menu_.Find("mmusic");
   if (!item) return;
   item->SetChecked(!item->Checked);
   if (item->Checked) StartPlaying();
@@ -84,8 +88,8 @@ void SoundMusic::mmusic_Click() {
 }
 
 void SoundMusic::Tunes_StatusUpdate() {
-  MusicDevice& tunes = f_.platform.Music();
-  if (f_.Checked("mmusic") && tunes.Mode() == MusicDevice::ModeStopped) {
+  MusicDevice& tunes = platform_.Music();
+  if (menu_.IsChecked("mmusic") && tunes.Mode() == MusicDevice::ModeStopped) {
     tunes.Command("Seek");
     tunes.Command("Play");
   }
@@ -93,12 +97,12 @@ void SoundMusic::Tunes_StatusUpdate() {
 
 std::string SoundMusic::MidiPath(const std::string& name) const {
   // The name comes from a tower file: it may only name a file in the midi folder.
-  return FileInFolder(JoinPath(f_.ProgramFolder, "midi"), name);
+  return FileInFolder(JoinPath(programFolder_, "midi"), name);
 }
 
 void SoundMusic::SwitchFile(const std::string& path) {
-  MusicDevice& tunes = f_.platform.Music();
-  const bool on = f_.Checked("mmusic");
+  MusicDevice& tunes = platform_.Music();
+  const bool on = menu_.IsChecked("mmusic");
   if (on) mmusic_Click();  // stop
   tunes.Command("close");
   tunes.SetFileName(path);
@@ -107,13 +111,12 @@ void SoundMusic::SwitchFile(const std::string& path) {
 }
 
 void SoundMusic::RoomMusic() {
-  GameState& g = f_.g;
-  if (g.CurRoom < 1 || g.CurRoom > RoomCount) return;
-  std::string& music = g.Rooms[g.CurRoom].Music;
+  if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
+  std::string& music = g_.Rooms[g_.CurRoom].Music;
   if (!music.empty() && !EndsWith(music, ".mid")) music += ".mid";  // ".MID" too: the test is case-sensitive
   if (music.empty()) return;
   const std::string path = MidiPath(music);
-  if (path == f_.platform.Music().FileName()) return;  // the music goes on
+  if (path == platform_.Music().FileName()) return;  // the music goes on
   SwitchFile(path);
   MusicTestText = music;
   TestBoxes.Changed();
@@ -121,30 +124,30 @@ void SoundMusic::RoomMusic() {
 
 void SoundMusic::msong_Click(int k) {
   if (k < 0 || k > 3) return;
-  if (f_.Checked("mmusic")) mmusic_Click();
+  if (menu_.IsChecked("mmusic")) mmusic_Click();
   for (int i = 0; i < 4; ++i)
-    if (MenuItem* item = f_.Item("msong" + std::to_string(i))) item->SetChecked(i == k);
-  MusicDevice& tunes = f_.platform.Music();
+    if (MenuItem* item = menu_.Find("msong" + std::to_string(i))) item->SetChecked(i == k);
+  MusicDevice& tunes = platform_.Music();
   SetUpdateInterval(0);
   tunes.Command("stop");
   tunes.Command("close");
-  tunes.SetFileName(JoinPath(f_.ProgramFolder, "Song" + std::to_string(k + 1) + ".mid"));
+  tunes.SetFileName(JoinPath(programFolder_, "Song" + std::to_string(k + 1) + ".mid"));
   tunes.Command("open");
   tunes.Command("prev");
-  if (!f_.Checked("mmusic")) mmusic_Click();
+  if (!menu_.IsChecked("mmusic")) mmusic_Click();
 }
 
 void SoundMusic::Tunes_PlayClick() {
   SetUpdateInterval(StatusIntervalMs);
-  f_.platform.Music().Command("Play");
+  platform_.Music().Command("Play");
 }
 
 void SoundMusic::Tunes_PrevClick() {
   SetUpdateInterval(0);
-  f_.platform.Music().Command("Prev");
+  platform_.Music().Command("Prev");
 }
 
-void SoundMusic::Tunes_StopClick() { f_.platform.Music().Command("Stop"); }
+void SoundMusic::Tunes_StopClick() { platform_.Music().Command("Stop"); }
 
 void SoundMusic::TestSound_Click() {
   try {
@@ -157,9 +160,9 @@ void SoundMusic::TestSound_Click() {
 }
 
 void SoundMusic::TestMusic_Click() {
-  std::string path = JoinPath(JoinPath(f_.ProgramFolder, "midi"), MusicTestText);
+  std::string path = JoinPath(JoinPath(programFolder_, "midi"), MusicTestText);
   if (!EndsWith(path, ".mid")) path += ".mid";
-  if (path != f_.platform.Music().FileName()) SwitchFile(path);
+  if (path != platform_.Music().FileName()) SwitchFile(path);
 }
 
 }  // namespace nibbet

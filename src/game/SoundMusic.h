@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 
-class frmMain;
+struct GameState;
+class Platform;
+class StatusPanel;
 class Timer;
 
 class SoundMusic {
@@ -21,7 +23,9 @@ class SoundMusic {
   // On the message line when music is switched on and cannot be heard.
   static constexpr const char* NoSoundFontText = "Music needs a sound font to play.";
 
-  explicit SoundMusic(frmMain& f);
+  // The menu's "&Sound Effects" and "&Music" switch them; the files lie in
+  // the program folder's sound and midi folders.
+  SoundMusic(GameState& g, Platform& platform, const std::string& programFolder, MenuItem& menu, StatusPanel& panel);
   ~SoundMusic();
 
   // Plays sound effect n (the system beep for numbers without a file), when
@@ -69,7 +73,11 @@ class SoundMusic {
   // would lead out of it.
   std::string MidiPath(const std::string& name) const;
 
-  frmMain& f_;
+  GameState& g_;
+  Platform& platform_;
+  const std::string programFolder_;
+  MenuItem& menu_;
+  StatusPanel& panel_;
   std::array<std::string, 17> soundPaths_;  // the effect files, by number
   std::unique_ptr<Timer> statusTimer_;
   int updateInterval_ = 0;

@@ -1,7 +1,11 @@
 #include "game/TestPlay.h"
 
-#include "game/frmMain.h"
+#include "game/SoundMusic.h"
+#include "gfx/SpriteBank.h"
+#include "platform/ControlModels.h"
 #include "state/TowerFile.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -16,52 +20,59 @@ const std::string TestPlayCaption = AppTitle + " - Test Play";
 
 }  // namespace
 
-TestPlay::TestPlay(frmMain& f) : f_(f) {}
+TestPlay::TestPlay(GameState& g, WindowVars& vars, Platform& platform, WindowState& window, MenuItem& menu,
+                   WindowCommands& commands, SpriteBank& sprites, SoundMusic& sound)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      window_(window),
+      menu_(menu),
+      commands_(commands),
+      sprites_(sprites),
+      sound_(sound) {}
 
 TestPlay::~TestPlay() = default;
 
 void TestPlay::Start(const TestPlayStart& start) {
   if (active_) return;
-  GameState& g = f_.g;
   editor_ = std::make_unique<EditorTower>(
-      EditorTower{g.RoomMap, g.SwitchMap, g.Tower(), g.TowerFile, g.CurRoom, g.BlockPics});
-  music_ = f_.platform.Music().FileName();
+      EditorTower{g_.RoomMap, g_.SwitchMap, g_.Tower(), g_.TowerFile, g_.CurRoom, g_.BlockPics});
+  music_ = platform_.Music().FileName();
   start_ = start;
   active_ = true;
   loaded_ = false;
   ending_ = false;
   for (const char* name : LeavingCommands)
-    if (MenuItem* item = f_.Item(name)) item->SetEnabled(false);
-  f_.Window.Caption = TestPlayCaption;
-  f_.Window.Changed();
-  f_.Window.SetVisible(true);
-  f_.clock.SetEnabled(true);
+    if (MenuItem* item = menu_.Find(name)) item->SetEnabled(false);
+  window_.Caption = TestPlayCaption;
+  window_.Changed();
+  window_.SetVisible(true);
+  commands_.SetClockEnabled(true);
   // A fresh hero, as a restart gives him, in the copy of the tower.
-  f_.lifecycle.mnew_Click();
+  commands_.mnew_Click();
 }
 
 void TestPlay::LoadCopy() {
-  GameState& g = f_.g;
   // Loading the tower once more means the game is over: the tower was left,
   // beaten or lost.
   if (loaded_) End();
   loaded_ = true;
-  g.RoomMap = editor_->Map;
-  g.Tower() = editor_->Info;
-  g.TowerFile = editor_->TowerFile;
-  g.StartRoom = start_.Room;
-  DerivePlayState(g);
-  f_.sprites.LoadNewGraphics();
+  g_.RoomMap = editor_->Map;
+  g_.Tower() = editor_->Info;
+  g_.TowerFile = editor_->TowerFile;
+  g_.StartRoom = start_.Room;
+  DerivePlayState(g_);
+  sprites_.LoadNewGraphics();
   // On the start cell; a Nibbet Start in the room takes him there anyway.
-  g.HeroX = CellSize * start_.X - 32;
-  g.HeroY = CellSize * start_.Y - 48;
+  g_.HeroX = CellSize * start_.X - 32;
+  g_.HeroY = CellSize * start_.Y - 48;
 }
 
 void TestPlay::End() {
   if (!active_ || ending_) return;
   ending_ = true;
   if (!returnTimer_) {
-    returnTimer_ = f_.platform.CreateTimer([this] { ReturnWhenCalm(); });
+    returnTimer_ = platform_.CreateTimer([this] { ReturnWhenCalm(); });
     returnTimer_->SetInterval(1);
   }
   returnTimer_->SetEnabled(true);
@@ -70,30 +81,29 @@ void TestPlay::End() {
 void TestPlay::ReturnWhenCalm() {
   // A rule waiting in the middle of a move (a slide, a pause, a question)
   // goes on with the copy; the editor takes its tower back once none does.
-  if (f_.platform.EventLoopDepth() > 0) return;
+  if (platform_.EventLoopDepth() > 0) return;
   returnTimer_->SetEnabled(false);
   Return();
 }
 
 void TestPlay::Return() {
-  GameState& g = f_.g;
-  f_.keys.HeldKey = 0;
-  f_.clock.SetEnabled(false);
-  f_.Window.SetVisible(false);
-  f_.Window.Caption = AppTitle;
-  f_.Window.Changed();
+  vars_.HeldKey = 0;
+  commands_.SetClockEnabled(false);
+  window_.SetVisible(false);
+  window_.Caption = AppTitle;
+  window_.Changed();
   for (const char* name : LeavingCommands)
-    if (MenuItem* item = f_.Item(name)) item->SetEnabled(true);
-  if (f_.platform.Music().FileName() != music_) f_.sound.SwitchFile(music_);
-  g.RoomMap = editor_->Map;
-  g.SwitchMap = editor_->Switch;
-  g.Tower() = editor_->Info;
-  g.TowerFile = editor_->TowerFile;
-  g.CurRoom = editor_->Room;
-  g.BlockPics = editor_->Pictures;
+    if (MenuItem* item = menu_.Find(name)) item->SetEnabled(true);
+  if (platform_.Music().FileName() != music_) sound_.SwitchFile(music_);
+  g_.RoomMap = editor_->Map;
+  g_.SwitchMap = editor_->Switch;
+  g_.Tower() = editor_->Info;
+  g_.TowerFile = editor_->TowerFile;
+  g_.CurRoom = editor_->Room;
+  g_.BlockPics = editor_->Pictures;
   editor_.reset();
   active_ = loaded_ = ending_ = false;
-  if (f_.Editor) f_.Editor->TestPlayEnded();
+  if (OnReturned) OnReturned();
 }
 
 }  // namespace nibbet

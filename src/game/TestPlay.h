@@ -6,6 +6,7 @@
 // death included).
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,19 @@
 
 namespace nibbet {
 
-class frmMain;
+struct MenuItem;
+class SoundMusic;
+class SpriteBank;
+class WindowCommands;
+struct WindowState;
+struct WindowVars;
 
 class TestPlay {
  public:
-  explicit TestPlay(frmMain& f);
+  // Play runs in the game window, whose caption, commands and clock it
+  // changes while it lasts.
+  TestPlay(GameState& g, WindowVars& vars, Platform& platform, WindowState& window, MenuItem& menu,
+           WindowCommands& commands, SpriteBank& sprites, SoundMusic& sound);
   ~TestPlay();
   TestPlay(const TestPlay&) = delete;
   TestPlay& operator=(const TestPlay&) = delete;
@@ -37,6 +46,9 @@ class TestPlay {
   // is the end of the tower (a restart, a link to another tower): test play ends.
   void LoadCopy();
 
+  // Told when the editor has its tower back.
+  std::function<void()> OnReturned;
+
  private:
   void ReturnWhenCalm();
   void Return();
@@ -49,7 +61,14 @@ class TestPlay {
     std::array<std::shared_ptr<CPictureDC>, Tile::PictureCount> Pictures{};
   };
 
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  WindowState& window_;
+  MenuItem& menu_;
+  WindowCommands& commands_;
+  SpriteBank& sprites_;
+  SoundMusic& sound_;
   std::unique_ptr<EditorTower> editor_;
   TestPlayStart start_;
   std::string music_;  // the music file before test play

@@ -7,31 +7,35 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       platform(platform_),
       ProgramFolder(platform_.ProgramFolder()),
       towers(state, platform_),
-      sprites(*this),
-      renderer(*this),
-      effects(*this),
-      panel(*this),
-      abilities(*this),
-      keys(*this),
-      cells(*this),
-      damage(*this),
-      floors(state, renderer, panel, sound, clock, damage, lifecycle),
-      cheats(state, platform_, panel, renderer, cells, nav, end),
-      explosion(*this),
-      boss(state, renderer, panel, sound, explosion, clock, end, lifecycle),
-      nav(*this),
-      sound(*this),
-      saves(*this),
+      sprites(state, platform_, ProgramFolder),
+      renderer(state, sprites, panel),
+      effects(state, vars, platform_, Menu, renderer, panel, sprites),
+      panel(state, vars, platform_, Window, Menu, sprites, *this),
+      abilities(state, vars, Menu, *this, panel, renderer, sprites, laser),
+      keys(state, vars, platform_, Menu, *this, panel, renderer, cells, abilities, damage),
+      cells(state, vars, Menu, *this, panel, renderer, sprites, damage, abilities),
+      damage(state, vars, platform_, *this, panel, renderer),
+      floors(state, vars, *this, renderer, panel, clock, damage),
+      cheats(state, vars, platform_, *this, panel, renderer, cells, end),
+      explosion(state, vars, *this, renderer, panel, cells, damage, boss),
+      boss(state, vars, *this, renderer, panel, explosion, clock, end),
+      nav(state, vars, platform_, ProgramFolder, towers, panel, renderer, sprites, effects, cells, damage, floors,
+          explosion, clock, sound, testPlay, lifecycle),
+      sound(state, platform_, ProgramFolder, Menu, panel),
+      saves(state, vars, platform_, ProgramFolder, *this, panel, effects, sprites, sound),
       lifecycle(*this),
-      clock(*this),
-      laser(state, renderer, panel, sound, explosion, keys, lifecycle, cheats),
-      end(state, renderer, effects, panel, floors, clock, lifecycle),
-      testPlay(*this) {
+      clock(state, vars, platform_, Window, *this, panel, renderer, keys, cells, damage, floors, explosion, boss),
+      laser(state, vars, *this, renderer, panel, explosion, keys),
+      end(state, vars, *this, renderer, effects, panel, floors, clock),
+      testPlay(state, vars, platform_, Window, Menu, *this, sprites, sound) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
   lifecycle.BuildMenu();
   towers.LoadNewGraphics = [this] { sprites.LoadNewGraphics(); };
+  testPlay.OnReturned = [this] {
+    if (Editor) Editor->TestPlayEnded();
+  };
 }
 
 frmMain::~frmMain() = default;
@@ -93,5 +97,18 @@ void frmMain::ReapEditor() {
   if (OnEditor) OnEditor(nullptr);
   Editor.reset();
 }
+
+void frmMain::Playsound(int n) { sound.Playsound(n); }
+int frmMain::EnterRoom() { return nav.EnterRoom(); }
+void frmMain::CheckRoomExit() { nav.CheckRoomExit(); }
+void frmMain::GoUp() { nav.GoUp(); }
+void frmMain::GoDown() { nav.GoDown(); }
+void frmMain::mnew_Click() { lifecycle.mnew_Click(); }
+void frmMain::mnewgame_Click() { lifecycle.mnewgame_Click(); }
+void frmMain::LoadGameAfterDeath(const std::string& path) { saves.LoadGame(path, SavedGames::OnFailure::StartOver); }
+bool frmMain::TestPlayActive() const { return testPlay.Active(); }
+void frmMain::EndTestPlay() { testPlay.End(); }
+bool frmMain::ClockEnabled() const { return clock.Enabled(); }
+void frmMain::SetClockEnabled(bool on) { clock.SetEnabled(on); }
 
 }  // namespace nibbet

@@ -1,13 +1,20 @@
 #pragma once
 // The game window: the play field, the status panel, the menu bar and the
-// game's timers. It owns one object per area of the rules; they reach each
-// other and the shared state through it.
+// game's timers. It owns the window's variables and one object per area of
+// the rules, builds them in order and hands each the few others it uses.
+// The rules reach the window itself only through WindowCommands.
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "game/Controls.h"
+#include "editor/DMain.h"
+#include "enemies/BombExplosion.h"
+#include "enemies/Cheats.h"
+#include "enemies/EndScreen.h"
+#include "enemies/EnemyClock.h"
+#include "enemies/Laser.h"
+#include "enemies/MechaBoss.h"
 #include "game/Lifecycle.h"
 #include "game/Recorder.h"
 #include "game/RoomNavigation.h"
@@ -18,25 +25,21 @@
 #include "gfx/Renderer.h"
 #include "gfx/SpriteBank.h"
 #include "gfx/StatusPanel.h"
+#include "platform/ControlModels.h"
+#include "platform/Platform.h"
 #include "play/Abilities.h"
 #include "play/CellInteractions.h"
 #include "play/Damage.h"
 #include "play/FallingFloors.h"
 #include "play/Keyboard.h"
-#include "enemies/BombExplosion.h"
-#include "enemies/Cheats.h"
-#include "enemies/EndScreen.h"
-#include "enemies/EnemyClock.h"
-#include "enemies/Laser.h"
-#include "enemies/MechaBoss.h"
-#include "editor/DMain.h"
-#include "platform/Platform.h"
 #include "state/Declarations.h"
 #include "state/TowerFile.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
-class frmMain {
+class frmMain : private WindowCommands {
  public:
   frmMain(GameState& state, Platform& platform);
   ~frmMain();
@@ -47,38 +50,39 @@ class frmMain {
   Platform& platform;
   const std::string ProgramFolder;
 
+  WindowVars vars;     // the window's own variables, shared with every part
   WindowState Window;  // caption "Nibbet 3", 320 x 374 client area
   MenuItem Menu;       // the menu bar; top-level menus are its Items
 
-  TowerFiles towers;
-  SpriteBank sprites;
-  Renderer renderer;
-  Effects effects;
-  StatusPanel panel;
-  Abilities abilities;
-  Keyboard keys;
-  CellInteractions cells;
-  Damage damage;
-  FallingFloors floors;
-  Cheats cheats;
-  BombExplosion explosion;
-  MechaBoss boss;
-  RoomNavigation nav;
-  SoundMusic sound;
-  SavedGames saves;
-  Lifecycle lifecycle;
-  EnemyClock clock;
-  Laser laser;
-  EndScreen end;
-  TestPlay testPlay;
+  // The areas, in the order they are built. The panel's, the music's and
+  // the clock's timers are created in this order, and timers due at the same
+  // moment fire in the order they were created: it must stay.
+  TowerFiles towers;            // tower files, read for play
+  SpriteBank sprites;           // the pictures
+  Renderer renderer;            // the room, composed and shown
+  Effects effects;              // scrolls and zooms between rooms
+  StatusPanel panel;            // meters, counters, messages and the waits
+  Abilities abilities;          // laser, bombs, ESP, freeze and light
+  Keyboard keys;                // keys, steps and the check after each
+  CellInteractions cells;       // what the tiles do to the hero
+  Damage damage;                // the loss of life and the death
+  FallingFloors floors;         // the floor that falls in a spiral
+  Cheats cheats;                // the cheat codes
+  BombExplosion explosion;      // the blasts
+  MechaBoss boss;               // the Mecha Nibbet
+  RoomNavigation nav;           // rooms, exits, floors and linked towers
+  SoundMusic sound;             // sound effects and music
+  SavedGames saves;             // saving and loading games
+  Lifecycle lifecycle;          // start, restart, options and the end of the window
+  EnemyClock clock;             // the 50 ms heartbeat: enemies, fuses, blinks
+  Laser laser;                  // the hero's laser
+  EndScreen end;                // the end of a tower
+  TestPlay testPlay;            // the editor's tower played in this window
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }
   // The check mark of a menu item: the live value of the four options.
-  bool Checked(const std::string& name) {
-    MenuItem* item = Item(name);
-    return item && item->Checked;
-  }
+  bool Checked(const std::string& name) { return Menu.IsChecked(name); }
   // Runs a menu command as a click on its item; false when no such item exists.
   bool RunMenu(const std::string& name);
 
@@ -108,6 +112,20 @@ class frmMain {
   std::optional<RoomCopy> EditorClipboard;
 
  private:
+  // What the rules ask of the window, passed on to the area that does it.
+  void Playsound(int n) override;
+  int EnterRoom() override;
+  void CheckRoomExit() override;
+  void GoUp() override;
+  void GoDown() override;
+  void mnew_Click() override;
+  void mnewgame_Click() override;
+  void LoadGameAfterDeath(const std::string& path) override;
+  bool TestPlayActive() const override;
+  void EndTestPlay() override;
+  bool ClockEnabled() const override;
+  void SetClockEnabled(bool on) override;
+
   // The editor has closed: the game comes back with the tower from its file.
   void EditorClosed();
   // Destroys a closed editor once none of its handlers runs any more.

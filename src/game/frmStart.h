@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "game/Controls.h"
 #include "gfx/CPictureDC.h"
 #include "gfx/Renderer.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 

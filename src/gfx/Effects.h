@@ -7,11 +7,20 @@
 
 namespace nibbet {
 
-class frmMain;
+struct GameState;
+struct MenuItem;
+class Platform;
+class Renderer;
+class SpriteBank;
+class StatusPanel;
+struct WindowVars;
 
 class Effects {
  public:
-  explicit Effects(frmMain& f) : f_(f) {}
+  // "3d Room &Effects" of the menu switches them on; the display sets their speed.
+  Effects(GameState& g, WindowVars& vars, Platform& platform, MenuItem& menu, Renderer& renderer, StatusPanel& panel,
+          const SpriteBank& sprites)
+      : g_(g), vars_(vars), platform_(platform), menu_(menu), renderer_(renderer), panel_(panel), sprites_(sprites) {}
 
   void AdjustScreenSettings();
   void ClearFrmMain();
@@ -44,7 +53,13 @@ class Effects {
   // step lands on it.
   static void For(int from, int to, int step, const std::function<void(int)>& body);
 
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  MenuItem& menu_;
+  Renderer& renderer_;
+  StatusPanel& panel_;
+  const SpriteBank& sprites_;
 };
 
 }  // namespace nibbet

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/Controls.h"
 #include "gfx/CPictureDC.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/frmMain.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "state/Declarations.h"
 
 namespace nibbet {
 
@@ -23,9 +25,13 @@ int32_t GetBowlY(int32_t y) { return y < -16 ? 0 : (y + 25) / 32 + 1; }
 int32_t GetSlugX(int32_t x) { return (x + 16) / 32 + 1; }
 int32_t GetSlugY(int32_t y) { return y < -16 ? 0 : (y + 28) / 32 + 1; }
 
-Renderer::Renderer(frmMain& f)
-    : picCurScreen(FieldSize, FieldSize), picTemp(FieldSize, FieldSize), PlayField(FieldSize, FieldSize), f_(f),
-      g_(f.g) {
+Renderer::Renderer(GameState& g, const SpriteBank& sprites, StatusPanel& panel)
+    : picCurScreen(FieldSize, FieldSize),
+      picTemp(FieldSize, FieldSize),
+      PlayField(FieldSize, FieldSize),
+      g_(g),
+      sprites_(sprites),
+      panel_(panel) {
   picCurScreen.Listener = picTemp.Listener = PlayField.Picture.Listener = this;
 }
 
@@ -39,7 +45,7 @@ int16_t Renderer::RoomTags() const {
 // over an area already darkened changes nothing and cells may be painted in
 // any order.
 void Renderer::ApplyRoomLight(CPictureDC& destination, int32_t x, int32_t y) {
-  const CPictureDC* dark = f_.sprites.Dark.get();
+  const CPictureDC* dark = sprites_.Dark.get();
   const int16_t tags = RoomTags();
   if (tags & TagLittleLight) {
     BitBlt(destination, 0, 0, x + 32, y + 32, dark, 0, 0, RasterOp::SrcAnd);
@@ -64,7 +70,7 @@ void Renderer::DrawCellPicture(int32_t x, int32_t y, CPictureDC& destination, co
 void Renderer::PaintCell(int x, int y) {
   const int code = g_.RoomMap(x, y, g_.CurRoom);
   const int32_t px = (x - 1) * 32, py = (y - 1) * 32;
-  const CPictureDC* switchPicture = f_.sprites.SwitchPics[g_.SwitchState ? 1 : 0].get();
+  const CPictureDC* switchPicture = sprites_.SwitchPics[g_.SwitchState ? 1 : 0].get();
   if (code == Tile::Switch && switchPicture)
     DrawCellPicture(px, py, picCurScreen, *switchPicture);
   else
@@ -94,8 +100,8 @@ Renderer::Sprite Renderer::BombSprite(int bomb) const {
   const PlacedBomb& b = g_.BombList[bomb];
   Sprite sprite{nullptr, nullptr, (b.X - 1) * 32, (b.Y - 1) * 32, 32, 32, true};
   if (b.Fuse <= 5) {  // else there is no such picture
-    sprite.Mask = f_.sprites.Bomb[b.Fuse].Mask.get();
-    sprite.Picture = f_.sprites.Bomb[b.Fuse].Picture.get();
+    sprite.Mask = sprites_.Bomb[b.Fuse].Mask.get();
+    sprite.Picture = sprites_.Bomb[b.Fuse].Picture.get();
   }
   return sprite;
 }
@@ -103,28 +109,28 @@ Renderer::Sprite Renderer::BombSprite(int bomb) const {
 Renderer::Sprite Renderer::BowlSprite(int actor) const {
   const Actor& a = g_.Actors[actor];
   if (!a.Alive || a.Frame < 0 || a.Frame > 3) return {};
-  return {f_.sprites.BowlMask.get(), f_.sprites.Bowl[static_cast<std::size_t>(a.Frame)].get(), a.X, a.Y, 32, 32};
+  return {sprites_.BowlMask.get(), sprites_.Bowl[static_cast<std::size_t>(a.Frame)].get(), a.X, a.Y, 32, 32};
 }
 
 Renderer::Sprite Renderer::SlugSprite(int actor) const {
   const Actor& a = g_.Actors[actor];
-  if (!a.Alive) return Masked(f_.sprites.SlugGuts, a.X, a.Y, 32, 32);
+  if (!a.Alive) return Masked(sprites_.SlugGuts, a.X, a.Y, 32, 32);
   const int n = a.SlugFrame * a.Dir;  // 1, 2 right; 3, 6 left; 4, 8 up; 5, 10 down
   if (n < 1 || n > 10) return {};
-  return Masked(f_.sprites.Slug[static_cast<std::size_t>(n)], a.X, a.Y, 32, 32);
+  return Masked(sprites_.Slug[static_cast<std::size_t>(n)], a.X, a.Y, 32, 32);
 }
 
 Renderer::Sprite Renderer::MechaSprite() const {
   const Actor& m = g_.Mecha;
   if (m.Alive != VbTrue || m.Room != g_.CurRoom || m.Frame < 0 || m.Frame > 8) return {};
-  return Masked(f_.sprites.Mecha[static_cast<std::size_t>(m.Frame)], m.X, m.Y, m.W, m.H);
+  return Masked(sprites_.Mecha[static_cast<std::size_t>(m.Frame)], m.X, m.Y, m.W, m.H);
 }
 
 Renderer::Sprite Renderer::NibbetSprite(int pose) const {
   if (g_.HeroVisible != VbTrue) return {};
   auto walking = [&](int direction, int32_t w, int32_t h) -> Sprite {
     if (g_.HeroFrame > 3) return {};
-    return Masked(f_.sprites.NibbetWalk[static_cast<std::size_t>(direction)][g_.HeroFrame], g_.HeroX, g_.HeroY, w, h);
+    return Masked(sprites_.NibbetWalk[static_cast<std::size_t>(direction)][g_.HeroFrame], g_.HeroX, g_.HeroY, w, h);
   };
   switch (pose) {
     case 0: return walking(SpriteBank::Down, g_.HeroW, g_.HeroH);
@@ -132,9 +138,9 @@ Renderer::Sprite Renderer::NibbetSprite(int pose) const {
     case 2: return walking(SpriteBank::Up, 32, 32);
     case 3:
     case 4: return walking(SpriteBank::Right, 32, 32);
-    case 5: return Masked(f_.sprites.NibbetHurt, g_.HeroX, g_.HeroY, 32, 32);
-    case 6: return Masked(f_.sprites.NibbetDead, g_.HeroX, g_.HeroY, 32, 32);
-    case 8: return Masked(f_.sprites.NibbetFly, g_.HeroX, g_.HeroY, 32, 32);
+    case 5: return Masked(sprites_.NibbetHurt, g_.HeroX, g_.HeroY, 32, 32);
+    case 6: return Masked(sprites_.NibbetDead, g_.HeroX, g_.HeroY, 32, 32);
+    case 8: return Masked(sprites_.NibbetFly, g_.HeroX, g_.HeroY, 32, 32);
     default: return {};  // 7 and anything else: no picture
   }
 }
@@ -420,9 +426,9 @@ void Renderer::PresentFrame() {
 
 void Renderer::DrawNibbetBlink() {
   if (g_.HeroVisible == VbTrue && g_.HeroPose != 1 && g_.HeroPose != 2)
-    BitBlt(picTemp, g_.HeroX + 11, g_.HeroY + 3, 13, 13, f_.sprites.NibbetHurt.Picture.get(), 11, 3,
+    BitBlt(picTemp, g_.HeroX + 11, g_.HeroY + 3, 13, 13, sprites_.NibbetHurt.Picture.get(), 11, 3,
            RasterOp::SrcCopy);
-  f_.panel.Wait(0.2);
+  panel_.Wait(0.2);
 }
 
 void Renderer::DrawCircle(int32_t x, int32_t y, int16_t r, int colour) {

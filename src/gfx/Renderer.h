@@ -21,9 +21,10 @@
 
 namespace nibbet {
 
-class frmMain;
 struct GameState;
 struct MaskedSprite;
+class SpriteBank;
+class StatusPanel;
 
 // Cells from pixel positions (0 = outside the room).
 int16_t GetNibbetX(const GameState& g);
@@ -37,7 +38,8 @@ int32_t GetSlugY(int32_t y);
 
 class Renderer : DamageListener {
  public:
-  explicit Renderer(frmMain& f);
+  // Draws with the sprites of the bank; the hurt hero's pose lasts a wait of the panel.
+  Renderer(GameState& g, const SpriteBank& sprites, StatusPanel& panel);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -122,8 +124,9 @@ class Renderer : DamageListener {
   void CopyFromBackground(int32_t x, int32_t y, int32_t w, int32_t h);
   int16_t RoomTags() const;
 
-  frmMain& f_;
   GameState& g_;
+  const SpriteBank& sprites_;
+  StatusPanel& panel_;
 
   // What the last composed frame drew, by sprite.
   Sprite hero_, boss_;

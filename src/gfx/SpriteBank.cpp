@@ -1,7 +1,8 @@
 #include "gfx/SpriteBank.h"
 
-#include "game/frmMain.h"
 #include "gfx/Assets.h"
+#include "platform/Platform.h"
+#include "state/Declarations.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet {
@@ -39,7 +40,7 @@ std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& pr
 void SpriteBank::LoadSprites() {
   // On a true-colour display the shared palette needs no window palette:
   // every picture already carries its colours.
-  for (int code = 0; code < Tile::PictureCount; ++code) f_.g.BlockPics[code] = BuiltinTile(code);
+  for (int code = 0; code < Tile::PictureCount; ++code) g_.BlockPics[code] = BuiltinTile(code);
 
   auto masked = [](MaskedSprite& s, const std::string& picture, const std::string& mask) {
     s.Mask = AssetSurface(mask);
@@ -71,7 +72,7 @@ void SpriteBank::LoadSprites() {
 }
 
 void SpriteBank::UnloadSprites() {
-  for (auto& picture : f_.g.BlockPics) picture.reset();
+  for (auto& picture : g_.BlockPics) picture.reset();
   for (auto& direction : NibbetWalk)
     for (auto& s : direction) s = {};
   NibbetDead = {};
@@ -91,12 +92,11 @@ void SpriteBank::UnloadSprites() {
 }
 
 void SpriteBank::LoadNewGraphics() {
-  GameState& g = f_.g;
   for (int code = 0; code < Tile::PictureCount; ++code) {
-    const std::string& name = g.NewGraphics[code];
+    const std::string& name = g_.NewGraphics[code];
     std::shared_ptr<CPictureDC> custom;
-    if (!name.empty()) custom = CustomTile(f_.platform, f_.ProgramFolder, name);
-    g.BlockPics[code] = custom ? custom : BuiltinTile(code);
+    if (!name.empty()) custom = CustomTile(platform_, programFolder_, name);
+    g_.BlockPics[code] = custom ? custom : BuiltinTile(code);
   }
 }
 

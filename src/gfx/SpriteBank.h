@@ -11,8 +11,8 @@
 
 namespace nibbet {
 
-class frmMain;
 class Platform;
+struct GameState;
 
 // A sprite and its mask.
 struct MaskedSprite {
@@ -32,7 +32,10 @@ std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& pr
 
 class SpriteBank {
  public:
-  explicit SpriteBank(frmMain& f) : f_(f) {}
+  // The tile pictures go to the game state's BlockPics; a tower's own
+  // pictures come from the PICS folder in the program folder.
+  SpriteBank(GameState& g, Platform& platform, const std::string& programFolder)
+      : g_(g), platform_(platform), programFolder_(programFolder) {}
 
   // Walking pictures by direction: 0 up, 1 left, 2 right, 3 down.
   enum Direction { Up = 0, Left = 1, Right = 2, Down = 3 };
@@ -57,7 +60,9 @@ class SpriteBank {
   bool Loaded() const { return loaded_; }
 
  private:
-  frmMain& f_;
+  GameState& g_;
+  Platform& platform_;
+  const std::string programFolder_;
   bool loaded_ = false;
 };
 

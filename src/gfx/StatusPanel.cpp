@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frmMain.h"
 #include "gfx/SpriteBank.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
-StatusPanel::StatusPanel(frmMain& f) : f_(f), g_(f.g) {
+StatusPanel::StatusPanel(GameState& g, WindowVars& vars, Platform& platform, WindowState& window, MenuItem& menu,
+                         const SpriteBank& sprites, WindowCommands& commands)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      window_(window),
+      menu_(menu),
+      sprites_(sprites),
+      commands_(commands) {
   auto setup = [](Label& l, const char* name, int left, int top, int width, int height) {
     l.Name = name;
     l.Left = left;
@@ -46,7 +56,7 @@ StatusPanel::StatusPanel(frmMain& f) : f_(f), g_(f.g) {
   KeyIcon = AssetSurface("KeyIcon");
   HeroPortrait = AssetSurface("HeroPortrait");
 
-  timWait_ = f.platform.CreateTimer([this] { timWait_Timer(); });
+  timWait_ = platform_.CreateTimer([this] { timWait_Timer(); });
   timWait_->SetInterval(WaitTickMs);
 }
 
@@ -62,7 +72,7 @@ void StatusPanel::DrawMeters() {
     // keeps the whitening inside the meter.
     const double rows = maximum > 0 ? std::floor(31.0 - 29.0 / maximum * value) : 31.0;
     const int h = static_cast<int>(std::clamp(rows, 0.0, 31.0));
-    const CPictureDC* dark = f_.sprites.Dark.get();
+    const CPictureDC* dark = sprites_.Dark.get();
     if (dark) StretchBlt(meters, x, 2, 9, h, *dark, 0, 1, 1, 1, RasterOp::SrcCopy);  // its white pixel
   };
   whiten(1, g_.Life, g_.MaxLife);
@@ -77,7 +87,7 @@ void StatusPanel::PlaceMessage(const std::string& text) {
   for (Label* l : {&labText, &labShadow}) {
     l->Visible = false;
     l->Caption = text;
-    l->Height = f_.platform.TextHeight(text, {l->FontName, l->FontSize, l->Bold}, l->Width);
+    l->Height = platform_.TextHeight(text, {l->FontName, l->FontSize, l->Bold}, l->Width);
   }
   labText.Top = static_cast<int>(std::nearbyint(MessageCentreLine - labText.Height / 2.0 - 1));
   labShadow.Top = static_cast<int>(std::nearbyint(MessageCentreLine - labShadow.Height / 2.0));
@@ -90,7 +100,7 @@ void StatusPanel::PlaceMessage(const std::string& text) {
 
 void StatusPanel::ShowText(const std::string& text) {
   PlaceMessage(text);
-  TextTicks = ShowTextTicks;
+  vars_.TextTicks = ShowTextTicks;
 }
 
 void StatusPanel::ShowTextWait(const std::string& text) { PlaceMessage(text); }
@@ -104,13 +114,13 @@ void StatusPanel::ShowTextPause(const std::string& text) {
 void StatusPanel::ShowEnterText() {
   if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
   const std::string& text = g_.Rooms[g_.CurRoom].EnterText;
-  if (!text.empty() && f_.Checked("mnuShowText")) ShowText(text);
+  if (!text.empty() && menu_.IsChecked("mnuShowText")) ShowText(text);
 }
 
 void StatusPanel::ShowExitText() {
   if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
   const std::string& text = g_.Rooms[g_.CurRoom].ExitText;
-  if (!text.empty() && f_.Checked("mnuShowText")) ShowTextPause(text);
+  if (!text.empty() && menu_.IsChecked("mnuShowText")) ShowTextPause(text);
 }
 
 void StatusPanel::HideMessage() {
@@ -123,8 +133,8 @@ std::string StatusPanel::MessageShown() const { return labText.Visible ? labText
 void StatusPanel::SetDeveloperMode(bool on) {
   DeveloperMode = on;
   MapHeight = on ? DeveloperPanelHeight : PanelHeight;
-  f_.Window.ClientHeight = on ? DeveloperWindowHeight : WindowHeight;
-  f_.Window.Changed();
+  window_.ClientHeight = on ? DeveloperWindowHeight : WindowHeight;
+  window_.Changed();
 }
 
 namespace {
@@ -140,16 +150,16 @@ void StatusPanel::Wait(double amount) {
     const int remaining = timWait_->RemainingMs();
     first = remaining > 0 ? (remaining - 1) % WaitTickMs + 1 : 1;
   }
-  WaitLeft = static_cast<float>(amount);
+  vars_.WaitLeft = static_cast<float>(amount);
   PlanWait(first);
   timWait_->SetEnabled(true);
-  while (WaitLeft > 0) f_.platform.WaitForNextEvent();
+  while (vars_.WaitLeft > 0) platform_.WaitForNextEvent();
   timWait_->SetEnabled(false);
 }
 
 void StatusPanel::PlanWait(int firstMs) {
   waitSteps_ = 0;
-  for (float left = WaitLeft; left > 0 && waitSteps_ < 100000; left = WaitStep(left)) ++waitSteps_;
+  for (float left = vars_.WaitLeft; left > 0 && waitSteps_ < 100000; left = WaitStep(left)) ++waitSteps_;
   waitSteps_ = std::max(1, waitSteps_);
   timWait_->SetInterval(firstMs + (waitSteps_ - 1) * WaitTickMs);
 }
@@ -157,13 +167,13 @@ void StatusPanel::PlanWait(int firstMs) {
 int StatusPanel::CountWaitStepsDue() {
   const int remaining = std::max(0, timWait_->RemainingMs());
   const int toCome = std::min(waitSteps_, (remaining + WaitTickMs - 1) / WaitTickMs);
-  for (int i = toCome; i < waitSteps_; ++i) WaitLeft = WaitStep(WaitLeft);
+  for (int i = toCome; i < waitSteps_; ++i) vars_.WaitLeft = WaitStep(vars_.WaitLeft);
   waitSteps_ = toCome;
   return toCome;
 }
 
 void StatusPanel::timWait_Timer() {
-  for (int i = 0; i < waitSteps_; ++i) WaitLeft = WaitStep(WaitLeft);
+  for (int i = 0; i < waitSteps_; ++i) vars_.WaitLeft = WaitStep(vars_.WaitLeft);
   if (waitSteps_ != 1 || timWait_->Interval() != WaitTickMs) {
     // Should the wait go on, it goes on step by step.
     waitSteps_ = 1;
@@ -174,13 +184,12 @@ void StatusPanel::timWait_Timer() {
 bool StatusPanel::WaitRunning() const { return timWait_->Enabled(); }
 
 void StatusPanel::WaitForKey() {
-  WaitingForKey = VbTrue;
+  vars_.WaitingForKey = VbTrue;
   // The enemy clock's ticks do nothing while a key is awaited, unless a
   // movement key is held (the hero walks on): otherwise it stops, so that
   // the program sleeps until the key comes.
   // A wait this one came in the middle of stops with the clock: it goes on
   // counting down after the key.
-  EnemyClock& clock = f_.clock;
   const bool waiting = timWait_->Enabled();
   int stepsLeft = 0;
   // Its steps go on a whole step after the key, as they did before it.
@@ -191,23 +200,23 @@ void StatusPanel::WaitForKey() {
     timWait_->SetEnabled(true);
   };
   bool stopped = false;
-  while (WaitingForKey != 0) {
-    if (!stopped && clock.Enabled() && f_.keys.HeldKey == 0) {
-      clock.SetEnabled(false);
+  while (vars_.WaitingForKey != 0) {
+    if (!stopped && commands_.ClockEnabled() && vars_.HeldKey == 0) {
+      commands_.SetClockEnabled(false);
       if (waiting) stepsLeft = CountWaitStepsDue();
       timWait_->SetEnabled(false);
       stopped = true;
-    } else if (stopped && f_.keys.HeldKey != 0) {
-      clock.SetEnabled(true);
+    } else if (stopped && vars_.HeldKey != 0) {
+      commands_.SetClockEnabled(true);
       resumeWait();
       stopped = false;
     }
-    f_.platform.WaitForNextEvent();
+    platform_.WaitForNextEvent();
   }
   if (stopped) resumeWait();
   // Not while the editor has taken the window's place: it starts the clock
   // itself when it closes.
-  if (stopped && f_.Window.Visible) clock.SetEnabled(true);
+  if (stopped && window_.Visible) commands_.SetClockEnabled(true);
 }
 
 }  // namespace nibbet

@@ -7,14 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "game/Controls.h"
-#include "gfx/Renderer.h"
+#include "gfx/PictureBox.h"
+#include "platform/ControlModels.h"
 #include "platform/Platform.h"
 
 namespace nibbet {
 
-class frmMain;
 struct GameState;
+class SpriteBank;
+class WindowCommands;
+struct WindowVars;
 
 class StatusPanel {
  public:
@@ -30,7 +32,11 @@ class StatusPanel {
   static constexpr int WaitTickMs = 16;
   static constexpr int ShowTextTicks = 50;
 
-  explicit StatusPanel(frmMain& f);
+  // The panel of the game window, whose height it sets; "Enter/Exit Room
+  // Text" of the menu switches the rooms' texts; a wait for a key stops the
+  // window's enemy clock.
+  StatusPanel(GameState& g, WindowVars& vars, Platform& platform, WindowState& window, MenuItem& menu,
+              const SpriteBank& sprites, WindowCommands& commands);
   ~StatusPanel();
 
   // Labels of the panel, in panel pixels.
@@ -41,10 +47,6 @@ class StatusPanel {
 
   int MapHeight = PanelHeight;  // the panel's height under the play field
   bool DeveloperMode = false;
-
-  float WaitLeft = 0;        // countdown of the running Wait
-  uint8_t TextTicks = 0;     // clock ticks the current message stays
-  int16_t WaitingForKey = 0; // -1 while WaitForKey runs
 
   void DrawMeters();
   void ShowText(const std::string& text);
@@ -77,8 +79,13 @@ class StatusPanel {
   // Counts the planned steps whose moment has come; the number still to come.
   int CountWaitStepsDue();
 
-  frmMain& f_;
   GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  WindowState& window_;
+  MenuItem& menu_;
+  const SpriteBank& sprites_;
+  WindowCommands& commands_;
   std::unique_ptr<Timer> timWait_;
   int waitSteps_ = 1;  // steps the wait timer's next firing stands for
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 
 namespace nibbet {
 

@@ -1,6 +1,12 @@
 #include "play/Abilities.h"
 
-#include "game/frmMain.h"
+#include "enemies/Laser.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -11,9 +17,9 @@ constexpr double RingPause = 0.1;
 }  // namespace
 
 void Abilities::Select(Kind kind, const char* caption) {
-  f_.panel.labMagic.SetCaption(caption);
+  panel_.labMagic.SetCaption(caption);
   for (int k = 0; k < 5; ++k)
-    if (MenuItem* m = f_.Item(AbilityItems[k])) m->SetChecked(k == static_cast<int>(kind));
+    if (MenuItem* m = menu_.Find(AbilityItems[k])) m->SetChecked(k == static_cast<int>(kind));
 }
 
 void Abilities::mnuLasers_Click() { Select(Kind::Laser, "Laser"); }
@@ -24,7 +30,7 @@ void Abilities::mnuLight_Click() { Select(Kind::Light, "Light"); }
 
 Abilities::Kind Abilities::Checked() {
   for (int k = 0; k < 5; ++k)
-    if (f_.Checked(AbilityItems[k])) return static_cast<Kind>(k);
+    if (menu_.IsChecked(AbilityItems[k])) return static_cast<Kind>(k);
   return Kind::None;
 }
 
@@ -35,15 +41,15 @@ void Abilities::Light() { Use(Kind::Light, 0, 0); }
 void Abilities::Laser() { Use(Kind::Laser, 0, 0); }
 
 void Abilities::Use(Kind kind, int c, int r) {
-  Label& label = f_.panel.labMagic;
+  Label& label = panel_.labMagic;
   label.SetForeColor(InUseColour);
   Run(kind, c, r);
-  label.SetForeColor(FreezeActive ? InUseColour : RestColour);
+  label.SetForeColor(vars_.FreezeActive ? InUseColour : RestColour);
 }
 
 void Abilities::Run(Kind kind, int c, int r) {
   switch (kind) {
-    case Kind::Laser: f_.laser.FireLaser(); break;
+    case Kind::Laser: laser_.FireLaser(); break;
     case Kind::Bomb: ToggleBomb(c, r); break;
     case Kind::Esp: RunEsp(); break;
     case Kind::Freeze: RunFreeze(); break;
@@ -53,73 +59,70 @@ void Abilities::Run(Kind kind, int c, int r) {
 }
 
 void Abilities::RunEsp() {
-  GameState& g = f_.g;
-  if (g.Power < 2) return;
-  if (g.Rooms[g.CurRoom].Tags & TagNoEsp) {
-    f_.panel.ShowText("Nibbet is unable to perform ESP right now.");
+  if (g_.Power < 2) return;
+  if (g_.Rooms[g_.CurRoom].Tags & TagNoEsp) {
+    panel_.ShowText("Nibbet is unable to perform ESP right now.");
     return;
   }
-  if (!f_.cheats.InfinitePower) g.Power = static_cast<int16_t>(g.Power - 2);
-  f_.panel.DrawMeters();
-  f_.renderer.EraseNibbet();
+  if (!vars_.InfinitePower) g_.Power = static_cast<int16_t>(g_.Power - 2);
+  panel_.DrawMeters();
+  renderer_.EraseNibbet();
   // Fake walls and breaking floors show what they are, for good.
   for (int y = 1; y <= RoomSide; ++y)
     for (int x = 1; x <= RoomSide; ++x) {
-      uint8_t& t = g.RoomMap(x, y, g.CurRoom);
+      uint8_t& t = g_.RoomMap(x, y, g_.CurRoom);
       if (t == Tile::FakeWall) t = Tile::Floor;
       else if (t == Tile::BreakingFloor) t = Tile::VisibleHole;
       else continue;
-      f_.renderer.DrawTile(32 * x - 32, 32 * y - 32, t);
+      renderer_.DrawTile(32 * x - 32, 32 * y - 32, t);
     }
-  ShowAbilityRing(f_.sprites.Dark.get());
-  f_.renderer.RefreshRoom();
+  ShowAbilityRing(sprites_.Dark.get());
+  renderer_.RefreshRoom();
 }
 
 void Abilities::RunFreeze() {
-  if (f_.g.Power < 1) return;  // also keeps a running freeze on: the clock ends it
-  FreezeActive = FreezeActive ? VbFalse : VbTrue;
-  ShowAbilityRing(f_.panel.MeterPicture.get());
-  f_.renderer.RefreshRoom();
+  if (g_.Power < 1) return;  // also keeps a running freeze on: the clock ends it
+  vars_.FreezeActive = vars_.FreezeActive ? VbFalse : VbTrue;
+  ShowAbilityRing(panel_.MeterPicture.get());
+  renderer_.RefreshRoom();
 }
 
 void Abilities::RunLight() {
-  GameState& g = f_.g;
-  if (g.Power < 2) return;
-  int16_t& tags = g.Rooms[g.CurRoom].Tags;
+  if (g_.Power < 2) return;
+  int16_t& tags = g_.Rooms[g_.CurRoom].Tags;
   if (tags & TagNoLight) tags = static_cast<int16_t>((tags & ~TagNoLight) | TagLittleLight);
   else if (tags & TagLittleLight) tags = static_cast<int16_t>(tags & ~TagLittleLight);
   else return;
-  if (!f_.cheats.InfinitePower) g.Power = static_cast<int16_t>(g.Power - 2);
-  f_.nav.EnterRoom();  // paints the room in its new light
-  f_.panel.DrawMeters();
-  f_.renderer.EraseNibbet();
-  ShowAbilityRing(f_.sprites.Dark.get());
-  f_.renderer.RefreshRoom();
+  if (!vars_.InfinitePower) g_.Power = static_cast<int16_t>(g_.Power - 2);
+  commands_.EnterRoom();  // paints the room in its new light
+  panel_.DrawMeters();
+  renderer_.EraseNibbet();
+  ShowAbilityRing(sprites_.Dark.get());
+  renderer_.RefreshRoom();
 }
 
 void Abilities::ShowAbilityRing(const CPictureDC* source) {
-  GameState& g = f_.g;
-  Renderer& r = f_.renderer;
+  Renderer& r = renderer_;
   const bool coloured = source && source->Attached() && source->Width > 0 && source->Height > 0;
-  if (OnRing) OnRing(g.HeroX + 16, g.HeroY + 16, coloured ? source->At(0, 0) & 0xFFFFFFu : 0);
+  if (OnRing) OnRing(g_.HeroX + 16, g_.HeroY + 16, coloured ? source->At(0, 0) & 0xFFFFFFu : 0);
   for (int n = 32; n <= FieldSize; n += 16) {
     // A filled square, its inside given back: a one-pixel outline.
     if (coloured)
-      StretchBlt(r.picTemp, g.HeroX + 15 - n, g.HeroY + 15 - n, 2 * n + 2, 2 * n + 2, *source, 0, 0, 1, 1,
+      StretchBlt(r.picTemp, g_.HeroX + 15 - n, g_.HeroY + 15 - n, 2 * n + 2, 2 * n + 2, *source, 0, 0, 1, 1,
                  RasterOp::SrcCopy);
-    BitBlt(r.picTemp, g.HeroX + 16 - n, g.HeroY + 16 - n, 2 * n, 2 * n, &r.picCurScreen, g.HeroX + 16 - n,
-           g.HeroY + 16 - n, RasterOp::SrcCopy);
+    BitBlt(r.picTemp, g_.HeroX + 16 - n, g_.HeroY + 16 - n, 2 * n, 2 * n, &r.picCurScreen, g_.HeroX + 16 - n,
+           g_.HeroY + 16 - n, RasterOp::SrcCopy);
     for (int k = 0; k <= 100; ++k) {
-      const PlacedBomb& b = g.BombList[k];
-      if (b.Active && b.Room == g.CurRoom) r.DrawBomb(k);
+      const PlacedBomb& b = g_.BombList[k];
+      if (b.Active && b.Room == g_.CurRoom) r.DrawBomb(k);
     }
-    for (int i = 1; i <= g.ActorCount; ++i) {
-      const Actor& a = g.Actors[i];
-      if (a.Room != g.CurRoom) continue;
+    for (int i = 1; i <= g_.ActorCount; ++i) {
+      const Actor& a = g_.Actors[i];
+      if (a.Room != g_.CurRoom) continue;
       if (a.Kind == KindBowlingBall) r.DrawBowl(i);
       else if (a.Kind == KindSlug) r.DrawSlug(i);
     }
-    if (g.HeroY + 32 < g.Mecha.Y + 64) {
+    if (g_.HeroY + 32 < g_.Mecha.Y + 64) {
       r.DrawNibbetFly();
       r.DrawMecha();
     } else {
@@ -127,42 +130,40 @@ void Abilities::ShowAbilityRing(const CPictureDC* source) {
       r.DrawNibbetFly();
     }
     r.PresentFrame();
-    f_.panel.Wait(RingPause);
+    panel_.Wait(RingPause);
   }
 }
 
 void Abilities::ToggleBomb(int c, int r) {
-  GameState& g = f_.g;
   int freeSlot = -1, here = -1;
   for (int k = 0; k <= 100; ++k) {
-    const PlacedBomb& b = g.BombList[k];
+    const PlacedBomb& b = g_.BombList[k];
     if (!b.Active) {
       if (freeSlot < 0) freeSlot = k;
-    } else if (b.X == c && b.Y == r && b.Room == g.CurRoom) {
+    } else if (b.X == c && b.Y == r && b.Room == g_.CurRoom) {
       here = k;  // the last one lying here
     }
   }
-  StatusPanel& panel = f_.panel;
   if (here >= 0) {
-    f_.sound.Playsound(2);
-    if (g.Inventory[0] < INT16_MAX) ++g.Inventory[0];
-    panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
-    g.BombList[here].Active = 0;
-    f_.renderer.RefreshRoom();
+    commands_.Playsound(2);
+    if (g_.Inventory[0] < INT16_MAX) ++g_.Inventory[0];
+    panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+    g_.BombList[here].Active = 0;
+    renderer_.RefreshRoom();
     return;
   }
-  if (g.Inventory[0] <= 0 || freeSlot < 0 || !TileMap::InRange(c, r, g.CurRoom)) return;
-  PlacedBomb& b = g.BombList[freeSlot];
+  if (g_.Inventory[0] <= 0 || freeSlot < 0 || !TileMap::InRange(c, r, g_.CurRoom)) return;
+  PlacedBomb& b = g_.BombList[freeSlot];
   b.X = static_cast<uint8_t>(c);
   b.Y = static_cast<uint8_t>(r);
-  b.Room = g.CurRoom;
+  b.Room = g_.CurRoom;
   b.Active = VbTrue;
   b.Fuse = 4;
   b.Tick = 0;
-  b.TileUnder = g.RoomMap(c, r, g.CurRoom);
-  --g.Inventory[0];
-  panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
-  f_.sound.Playsound(9);
+  b.TileUnder = g_.RoomMap(c, r, g_.CurRoom);
+  --g_.Inventory[0];
+  panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  commands_.Playsound(9);
 }
 
 }  // namespace nibbet

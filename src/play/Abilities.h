@@ -5,22 +5,36 @@
 #include <cstdint>
 #include <functional>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 
-class frmMain;
 class CPictureDC;
+struct GameState;
+class Laser;
+class Renderer;
+class SpriteBank;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class Abilities {
  public:
   static constexpr Rgb RestColour = QbColor(9);    // the ability label at rest
   static constexpr Rgb InUseColour = QbColor(12);  // while an ability runs, and while a freeze runs
 
-  explicit Abilities(frmMain& f) : f_(f) {}
-
-  int16_t FreezeActive = 0;      // -1 while Time Freeze runs
-  uint8_t FreezeCountdown = 0;   // clock ticks until the freeze costs its next Power point
+  // The Attack menu's check marks say which ability is selected; the laser
+  // key fires the enemies' laser.
+  Abilities(GameState& g, WindowVars& vars, MenuItem& menu, WindowCommands& commands, StatusPanel& panel,
+            Renderer& renderer, const SpriteBank& sprites, nibbet::Laser& laser)
+      : g_(g),
+        vars_(vars),
+        menu_(menu),
+        commands_(commands),
+        panel_(panel),
+        renderer_(renderer),
+        sprites_(sprites),
+        laser_(laser) {}
 
   // Select an ability (the Attack menu and the keys 1 to 5).
   void mnuLasers_Click();
@@ -60,7 +74,14 @@ class Abilities {
   void RunLight();
   Kind Checked();
   void Select(Kind kind, const char* caption);
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  MenuItem& menu_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  const SpriteBank& sprites_;
+  nibbet::Laser& laser_;  // the class, not the key above
 };
 
 }  // namespace nibbet

@@ -2,34 +2,53 @@
 
 #include <algorithm>
 
-#include "game/frmMain.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "platform/ControlModels.h"
+#include "play/Abilities.h"
+#include "play/Damage.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
-CellInteractions::CellInteractions(frmMain& f) : f_(f), g_(f.g) {}
+CellInteractions::CellInteractions(GameState& g, WindowVars& vars, MenuItem& menu, WindowCommands& commands,
+                                   StatusPanel& panel, Renderer& renderer, const SpriteBank& sprites, Damage& damage,
+                                   Abilities& abilities)
+    : g_(g),
+      vars_(vars),
+      menu_(menu),
+      commands_(commands),
+      panel_(panel),
+      renderer_(renderer),
+      sprites_(sprites),
+      damage_(damage),
+      abilities_(abilities) {}
 
-void CellInteractions::DrawCell(int c, int r) { f_.renderer.DrawTile(32 * c - 32, 32 * r - 32, g_.RoomMap(c, r, g_.CurRoom)); }
+void CellInteractions::DrawCell(int c, int r) { renderer_.DrawTile(32 * c - 32, 32 * r - 32, g_.RoomMap(c, r, g_.CurRoom)); }
 
 bool CellInteractions::HoleRule(int c, int r) {
-  f_.sound.Playsound(4);
+  commands_.Playsound(4);
   g_.HeroVisible = 0;
   uint8_t& cell = g_.RoomMap(c, r, g_.CurRoom);
   if (cell == Tile::BreakingFloor) cell = Tile::VisibleHole;
   DrawCell(c, r);
-  if (!f_.nav.FallKills) {
-    f_.renderer.RefreshRoom();
+  if (!vars_.FallKills) {
+    renderer_.RefreshRoom();
     g_.HeroVisible = VbTrue;
     g_.HeroPose = 8;
     g_.ElevatorRide = 0;
-    f_.nav.GoDown();
+    commands_.GoDown();
     g_.HeroPose = 0;
     return true;
   }
   g_.Life = 0;  // even with infinite life
-  f_.renderer.RefreshRoom();
-  f_.panel.DrawMeters();
+  renderer_.RefreshRoom();
+  panel_.DrawMeters();
   g_.KeyBusy = 0;
-  f_.damage.CheckDeath();
+  damage_.CheckDeath();
   return false;
 }
 
@@ -42,73 +61,72 @@ void CellInteractions::PickUps(int c, int r) {
   };
   auto redraw = [&] {
     DrawCell(c, r);
-    f_.renderer.RefreshRoom();
+    renderer_.RefreshRoom();
   };
   // One more, not above the limit.
   auto raise = [](int16_t& value, int limit) {
     value = static_cast<int16_t>(std::min({value + 1, limit, static_cast<int>(INT16_MAX)}));
   };
-  StatusPanel& panel = f_.panel;
   if (take(Tile::Key)) {
-    f_.sound.Playsound(3);
+    commands_.Playsound(3);
     if (g_.Inventory[1] < INT16_MAX) ++g_.Inventory[1];
-    panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
+    panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
     redraw();
   }
   if (take(Tile::CherryBomb)) {
-    f_.sound.Playsound(2);
+    commands_.Playsound(2);
     if (g_.Inventory[0] < INT16_MAX) ++g_.Inventory[0];
-    panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+    panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
     redraw();
   }
   if (take(Tile::Life)) {
-    f_.sound.Playsound(12);
+    commands_.Playsound(12);
     raise(g_.Life, g_.MaxLife);
-    panel.DrawMeters();
+    panel_.DrawMeters();
     redraw();
   }
   if (take(Tile::Power)) {
-    f_.sound.Playsound(13);
+    commands_.Playsound(13);
     raise(g_.Power, g_.MaxPower);
-    panel.DrawMeters();
+    panel_.DrawMeters();
     redraw();
   }
   if (take(Tile::LifeExtender)) {
-    for (int i = 0; i < 5; ++i) f_.sound.Playsound(12);
+    for (int i = 0; i < 5; ++i) commands_.Playsound(12);
     raise(g_.MaxLife, INT16_MAX);
     raise(g_.Life, g_.MaxLife);
-    panel.DrawMeters();
+    panel_.DrawMeters();
     redraw();
   }
   if (take(Tile::PowerExtender)) {
-    for (int i = 0; i < 5; ++i) f_.sound.Playsound(13);
+    for (int i = 0; i < 5; ++i) commands_.Playsound(13);
     raise(g_.MaxPower, INT16_MAX);
     raise(g_.Power, g_.MaxPower);
-    panel.DrawMeters();
+    panel_.DrawMeters();
     redraw();
   }
 }
 
 void CellInteractions::WarpTile(int c, int r) {
-  f_.sound.Playsound(16);
-  f_.renderer.DrawRoom();
+  commands_.Playsound(16);
+  renderer_.DrawRoom();
   UseWarpTile(c, r);
-  f_.renderer.RefreshRoom();
+  renderer_.RefreshRoom();
 }
 
 void CellInteractions::CellFrame(int c, int r, const CPictureDC* picture, double pause) {
-  Renderer& rr = f_.renderer;
+  Renderer& rr = renderer_;
   rr.EraseNibbet();
   const int x = 32 * c - 32, y = 32 * r - 32;
   if (picture) rr.DrawCellPicture(x, y, rr.picCurScreen, *picture);
   else DrawCell(c, r);
   BitBlt(rr.picTemp, x, y, 32, 32, &rr.picCurScreen, x, y, RasterOp::SrcCopy);
   rr.DrawRoom();
-  f_.panel.Wait(pause);
+  panel_.Wait(pause);
 }
 
 void CellInteractions::UseWarpTile(int c, int r) {
-  const CPictureDC* glow = f_.sprites.WarpGlow.get();
+  const CPictureDC* glow = sprites_.WarpGlow.get();
   CellFrame(c, r, glow, 0.1);
   g_.HeroVisible = 0;
   CellFrame(c, r, glow, 0.1);
@@ -137,23 +155,23 @@ void CellInteractions::ActionKey(int c, int r) {
   if (cell == Tile::Switch) {
     // The hero's press, shown as a step on the spot.
     g_.HeroFrame = 1;
-    f_.renderer.DrawRoom();
-    f_.panel.Wait(0.25);
+    renderer_.DrawRoom();
+    panel_.Wait(0.25);
     g_.HeroFrame = 0;
-    f_.renderer.DrawRoom();
-    f_.panel.Wait(0.25);
+    renderer_.DrawRoom();
+    panel_.Wait(0.25);
     PressSwitch();
     return;
   }
   switch (cell) {
     case Tile::UpElevator:
       g_.ElevatorRide = VbTrue;
-      f_.nav.GoUp();
+      commands_.GoUp();
       break;
     case Tile::LockedDownElevator:
     case Tile::LockedUpElevator: {
       if (g_.Inventory[1] <= 0) {
-        f_.panel.ShowText("Nibbet needs a key to open this door!");
+        panel_.ShowText("Nibbet needs a key to open this door!");
         break;
       }
       const bool up = cell == Tile::LockedUpElevator;
@@ -161,55 +179,55 @@ void CellInteractions::ActionKey(int c, int r) {
       DrawCell(c, r);
       --g_.Inventory[1];
       g_.ElevatorRide = VbTrue;
-      f_.panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
-      if (up) f_.nav.GoUp();
-      else f_.nav.GoDown();
+      panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
+      if (up) commands_.GoUp();
+      else commands_.GoDown();
       break;
     }
     case Tile::DownElevator:
       g_.ElevatorRide = VbTrue;
-      f_.nav.GoDown();
+      commands_.GoDown();
       break;
     default:
-      if (CanHoldBomb(cell)) f_.abilities.ToggleBomb(c, r);
+      if (CanHoldBomb(cell)) abilities_.ToggleBomb(c, r);
       break;
   }
 }
 
 void CellInteractions::PressSwitch() {
-  f_.sound.Playsound(5);
+  commands_.Playsound(5);
   const int c = GetNibbetX(g_), r = GetNibbetY(g_);
   if (g_.Rooms[g_.CurRoom].Tags & TagOptionsRoom) {
     g_.HeroFrame = 1;
-    f_.renderer.RefreshRoom();
+    renderer_.RefreshRoom();
     g_.HeroFrame = 0;
-    f_.renderer.RefreshRoom();
+    renderer_.RefreshRoom();
     const char* command = nullptr;
     if (c == 3 && r == 3) command = "mopen";
     if (c == 3 && r == 8) command = "msound";
     if (c == 8 && r == 3) command = "mSlide";
     if (c == 8 && r == 8) command = "mmusic";
     if (command) {
-      f_.RunMenu(command);
+      menu_.Run(command);
       return;
     }
   }
   g_.SwitchState = static_cast<uint8_t>(1 - g_.SwitchState);
-  const bool crushed = f_.nav.EnterRoom() == 1;
-  f_.renderer.CopyBackground();
-  f_.renderer.DrawRoom();
+  const bool crushed = commands_.EnterRoom() == 1;
+  renderer_.CopyBackground();
+  renderer_.DrawRoom();
   if (crushed) {
-    f_.renderer.RefreshRoom();
+    renderer_.RefreshRoom();
     g_.Life = 0;
-    f_.damage.CheckDeath();
+    damage_.CheckDeath();
   }
 }
 
 void CellInteractions::DoorFrames(int c, int r, bool leaving) {
   if (g_.ElevatorRide != VbTrue) return;
-  f_.sound.Playsound(1);
-  const CPictureDC* opening = f_.sprites.DoorPics[0].get();
-  const CPictureDC* open = f_.sprites.DoorPics[1].get();
+  commands_.Playsound(1);
+  const CPictureDC* opening = sprites_.DoorPics[0].get();
+  const CPictureDC* open = sprites_.DoorPics[1].get();
   CellFrame(c, r, opening, 0.05);
   CellFrame(c, r, open, 0.05);
   g_.HeroVisible = leaving ? 0 : VbTrue;

@@ -5,13 +5,23 @@
 
 namespace nibbet {
 
-class frmMain;
+class Abilities;
 class CPictureDC;
+class Damage;
 struct GameState;
+struct MenuItem;
+class Renderer;
+class SpriteBank;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class CellInteractions {
  public:
-  explicit CellInteractions(frmMain& f);
+  // Holes, elevators and switches move the hero through the window's rooms;
+  // the switches of the options room run menu commands.
+  CellInteractions(GameState& g, WindowVars& vars, MenuItem& menu, WindowCommands& commands, StatusPanel& panel,
+                   Renderer& renderer, const SpriteBank& sprites, Damage& damage, Abilities& abilities);
 
   // The hero at (c, r) stands on a hole. True when he fell to the floor
   // below (the caller looks at his new cell again), false when the fall
@@ -37,8 +47,15 @@ class CellInteractions {
   void DoorFrames(int c, int r, bool leaving);
   void DrawCell(int c, int r);
 
-  frmMain& f_;
   GameState& g_;
+  WindowVars& vars_;
+  MenuItem& menu_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  const SpriteBank& sprites_;
+  Damage& damage_;
+  Abilities& abilities_;
 };
 
 }  // namespace nibbet

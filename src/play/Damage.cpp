@@ -1,22 +1,25 @@
 #include "play/Damage.h"
 
-#include "game/frmMain.h"
+#include "gfx/Renderer.h"
+#include "gfx/StatusPanel.h"
+#include "platform/Platform.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
 void Damage::ContactDamage() {
-  GameState& g = f_.g;
-  f_.sound.Playsound(7);
-  g.SavedPose = g.HeroPose;
-  g.HeroPose = 5;
-  if (!f_.cheats.InfiniteLife) g.Life = static_cast<int16_t>(g.Life - 1);
+  commands_.Playsound(7);
+  g_.SavedPose = g_.HeroPose;
+  g_.HeroPose = 5;
+  if (!vars_.InfiniteLife) g_.Life = static_cast<int16_t>(g_.Life - 1);
   CheckDeath();
 }
 
 bool Damage::CheckDeath() {
-  GameState& g = f_.g;
-  f_.panel.DrawMeters();
-  if (g.Life >= 1) return false;
+  panel_.DrawMeters();
+  if (g_.Life >= 1) return false;
   // A second loss of life while this death is handled (the enemy clock keeps
   // running behind the question) must not ask again or restart twice.
   if (dying_) return true;
@@ -26,23 +29,23 @@ bool Damage::CheckDeath() {
     ~Done() { flag = false; }
   } done{dying_};
 
-  f_.sound.Playsound(8);
-  g.HeroPose = 6;
-  f_.renderer.DrawRoom();
+  commands_.Playsound(8);
+  g_.HeroPose = 6;
+  renderer_.DrawRoom();
   // Test play ends with the restart: no saved game comes into it.
-  if (!g.LastSaveFile.empty() && !f_.testPlay.Active()) {
-    const MsgAnswer answer = f_.platform.MessageBox("Load last saved game? " + g.LastSaveFile + " ?",
+  if (!g_.LastSaveFile.empty() && !commands_.TestPlayActive()) {
+    const MsgAnswer answer = platform_.MessageBox("Load last saved game? " + g_.LastSaveFile + " ?",
                                                     MsgButtons::YesNo, MsgIcon::Question);
     if (answer == MsgAnswer::Yes) {
-      f_.platform.SetPointer(PointerShape::Busy);
+      platform_.SetPointer(PointerShape::Busy);
       // Nothing is left to keep: a file that cannot be loaded starts over.
-      f_.saves.LoadGame(g.LastSaveFile, SavedGames::OnFailure::StartOver);
-      f_.platform.SetPointer(PointerShape::Normal);
+      commands_.LoadGameAfterDeath(g_.LastSaveFile);
+      platform_.SetPointer(PointerShape::Normal);
     } else {
-      f_.lifecycle.mnew_Click();
+      commands_.mnew_Click();
     }
   } else {
-    f_.lifecycle.mnew_Click();
+    commands_.mnew_Click();
   }
   return true;
 }

@@ -3,11 +3,20 @@
 
 namespace nibbet {
 
-class frmMain;
+struct GameState;
+class Platform;
+class Renderer;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class Damage {
  public:
-  explicit Damage(frmMain& f) : f_(f) {}
+  // A death asks through the platform and restarts or reloads the game
+  // through the window.
+  Damage(GameState& g, WindowVars& vars, Platform& platform, WindowCommands& commands, StatusPanel& panel,
+         Renderer& renderer)
+      : g_(g), vars_(vars), platform_(platform), commands_(commands), panel_(panel), renderer_(renderer) {}
 
   // Redraws the meters; when life is gone plays the death and offers the
   // last saved game, else restarts the tower. True when the hero died.
@@ -17,7 +26,12 @@ class Damage {
   void ContactDamage();
 
  private:
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
   bool dying_ = false;  // the death is being handled (its question may be open)
 };
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "enemies/EnemyClock.h"
-#include "game/Lifecycle.h"
-#include "game/SoundMusic.h"
 #include "gfx/Renderer.h"
 #include "gfx/StatusPanel.h"
 #include "play/Damage.h"
 #include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -22,38 +22,38 @@ constexpr double OneWaitTick = 0.05;
 constexpr double FallPause = 2;
 }  // namespace
 
-FallingFloors::FallingFloors(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound,
-                             EnemyClock& clock, Damage& damage, const Lifecycle& lifecycle)
+FallingFloors::FallingFloors(GameState& g, WindowVars& vars, WindowCommands& commands, Renderer& renderer,
+                             StatusPanel& panel, EnemyClock& clock, Damage& damage)
     : g_(g),
+      vars_(vars),
+      commands_(commands),
       renderer_(renderer),
       panel_(panel),
-      sound_(sound),
       clock_(clock),
-      damage_(damage),
-      lifecycle_(lifecycle) {}
+      damage_(damage) {}
 
 void FallingFloors::StartSpiral() {
-  SpiralActive = VbTrue;
-  SpiralX = 10;
-  SpiralY = 11;
-  SpiralDir = 3;
-  SpiralLegLeft = 11;
-  SpiralLegLength = 11.0f;
+  vars_.SpiralActive = VbTrue;
+  vars_.SpiralX = 10;
+  vars_.SpiralY = 11;
+  vars_.SpiralDir = 3;
+  vars_.SpiralLegLeft = 11;
+  vars_.SpiralLegLength = 11.0f;
 }
 
 void FallingFloors::ContSpiral(uint8_t myBlock) {
-  if (!(SpiralLegLength > 1.5f)) {
-    SpiralActive = 0;  // every cell has fallen
+  if (!(vars_.SpiralLegLength > 1.5f)) {
+    vars_.SpiralActive = 0;  // every cell has fallen
     return;
   }
-  if (SpiralLegLeft == 1) {
-    SpiralDir = static_cast<int16_t>((SpiralDir + 1) % 4);
-    SpiralLegLength -= 0.5f;
-    SpiralLegLeft = static_cast<int16_t>(std::floor(SpiralLegLength));
+  if (vars_.SpiralLegLeft == 1) {
+    vars_.SpiralDir = static_cast<int16_t>((vars_.SpiralDir + 1) % 4);
+    vars_.SpiralLegLength -= 0.5f;
+    vars_.SpiralLegLeft = static_cast<int16_t>(std::floor(vars_.SpiralLegLength));
   }
-  --SpiralLegLeft;
-  const int dir = (SpiralDir % 4 + 4) % 4;
-  ContDropSide(SpiralX, SpiralY, DirX[dir], DirY[dir], myBlock);
+  --vars_.SpiralLegLeft;
+  const int dir = (vars_.SpiralDir % 4 + 4) % 4;
+  ContDropSide(vars_.SpiralX, vars_.SpiralY, DirX[dir], DirY[dir], myBlock);
   DropActors();
   HeroFalls();
 }
@@ -108,7 +108,7 @@ void FallingFloors::HeroFalls() {
   if (!TileMap::InRange(c, r, g_.CurRoom)) return;
   uint8_t& cell = g_.RoomMap(c, r, g_.CurRoom);
   if (!IsHole(cell)) return;
-  sound_.Playsound(4);
+  commands_.Playsound(4);
   g_.HeroVisible = 0;
   if (cell == Tile::BreakingFloor) cell = Tile::VisibleHole;
   renderer_.DrawTile(c * 32 - 32, r * 32 - 32, cell);
@@ -122,7 +122,7 @@ void FallingFloors::HeroFalls() {
 }
 
 void FallingFloors::Spiral(uint8_t myBlock) {
-  spiralGame_ = lifecycle_.GameCount();
+  spiralGame_ = vars_.GameCount;
   for (int y = RoomSide; y >= 1; --y) SetCell(RoomSide, y, myBlock);
   int x = RoomSide, y = 1, dir = 0;
   for (int times = RoomSide - 1; times >= 1; --times)
@@ -142,7 +142,7 @@ void FallingFloors::DropSide(int& x, int& y, int dirX, int dirY, int times, uint
 
 void FallingFloors::SetCell(int x, int y, uint8_t myBlock) {
   // Another game started during a pause: its rooms are not this path's.
-  if (lifecycle_.GameCount() != spiralGame_) return;
+  if (vars_.GameCount != spiralGame_) return;
   uint8_t& cell = g_.RoomMap(x, y, g_.CurRoom);
   if (cell == Tile::LitCherryBomb)
     for (PlacedBomb& b : g_.BombList)

@@ -11,23 +11,17 @@ namespace nibbet {
 struct GameState;
 class Damage;
 class EnemyClock;
-class Lifecycle;
 class Renderer;
-class SoundMusic;
 class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 class FallingFloors {
  public:
-  FallingFloors(GameState& g, Renderer& renderer, StatusPanel& panel, SoundMusic& sound, EnemyClock& clock,
-                Damage& damage, const Lifecycle& lifecycle);
-
-  int16_t SpiralActive = 0;
-  int16_t SpiralX = 0;         // column of the last cell reached
-  int16_t SpiralY = 0;         // row of the last cell reached (11: just below the room)
-  int16_t SpiralDir = 0;       // index into the direction table
-  int16_t SpiralLegLeft = 0;   // cells left in the current straight run
-  float SpiralLegLength = 0;   // lowered by 0.5 at every turn
-  uint8_t SpiralTicks = 0;     // clock ticks since the last step
+  // The spiral's state is the window's; a ball on a falling cell takes the
+  // clock's own move test, which drops it through.
+  FallingFloors(GameState& g, WindowVars& vars, WindowCommands& commands, Renderer& renderer, StatusPanel& panel,
+                EnemyClock& clock, Damage& damage);
 
   // The start values when a room with the spiral tag is entered.
   void StartSpiral();
@@ -51,12 +45,12 @@ class FallingFloors {
   void HeroFalls();
 
   GameState& g_;
+  WindowVars& vars_;
+  WindowCommands& commands_;
   Renderer& renderer_;
   StatusPanel& panel_;
-  SoundMusic& sound_;
   EnemyClock& clock_;
   Damage& damage_;
-  const Lifecycle& lifecycle_;
   uint64_t spiralGame_ = 0;  // the game Spiral was started in
 };
 

@@ -2,7 +2,16 @@
 
 #include <cmath>
 
-#include "game/frmMain.h"
+#include "gfx/Renderer.h"
+#include "gfx/StatusPanel.h"
+#include "platform/ControlModels.h"
+#include "platform/Platform.h"
+#include "play/Abilities.h"
+#include "play/CellInteractions.h"
+#include "play/Damage.h"
+#include "state/Declarations.h"
+#include "state/WindowCommands.h"
+#include "state/WindowVars.h"
 
 namespace nibbet {
 
@@ -11,34 +20,45 @@ bool IsMovementKey(int16_t k) {
          k == Vk::Pad6 || k == Vk::Pad8;
 }
 
-Keyboard::Keyboard(frmMain& f) : f_(f), g_(f.g) {}
+Keyboard::Keyboard(GameState& g, WindowVars& vars, Platform& platform, MenuItem& menu, WindowCommands& commands,
+                   StatusPanel& panel, Renderer& renderer, CellInteractions& cells, Abilities& abilities,
+                   Damage& damage)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      menu_(menu),
+      commands_(commands),
+      panel_(panel),
+      renderer_(renderer),
+      cells_(cells),
+      abilities_(abilities),
+      damage_(damage) {}
 
 void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
-  StatusPanel& panel = f_.panel;
-  if (keyCode == Vk::Escape && f_.testPlay.Active()) {
+  if (keyCode == Vk::Escape && commands_.TestPlayActive()) {
     // Back to the editor, even from a pause that waits for a key or the end of the tower.
-    panel.WaitingForKey = 0;
-    return f_.testPlay.End();
+    vars_.WaitingForKey = 0;
+    return commands_.EndTestPlay();
   }
   // During the end of a tower keys only end its text pauses, whatever the
   // hero's life.
-  if (f_.end.EndRunning) {
-    if (panel.WaitingForKey && !IsMovementKey(keyCode)) panel.WaitingForKey = 0;
+  if (vars_.EndRunning) {
+    if (vars_.WaitingForKey && !IsMovementKey(keyCode)) vars_.WaitingForKey = 0;
     return;
   }
   // The keyboard's own repeat of a held key does nothing: the clock repeats it.
-  if (keyCode == HeldKey) return;
-  if (panel.WaitingForKey && !IsMovementKey(keyCode)) {
-    panel.WaitingForKey = 0;
+  if (keyCode == vars_.HeldKey) return;
+  if (vars_.WaitingForKey && !IsMovementKey(keyCode)) {
+    vars_.WaitingForKey = 0;
     return;
   }
-  if (g_.Life <= 0 && !f_.cheats.InfiniteLife) return;  // a dead hero ignores all keys
+  if (g_.Life <= 0 && !vars_.InfiniteLife) return;  // a dead hero ignores all keys
   if (shift != 0) {
     g_.StepSize = 16;
-    HeldShift = VbTrue;
+    vars_.HeldShift = VbTrue;
   } else {
     g_.StepSize = 10;
-    HeldShift = 0;
+    vars_.HeldShift = 0;
   }
   const int c = GetNibbetX(g_), r = GetNibbetY(g_);
   if (g_.KeyBusy) return;
@@ -47,7 +67,7 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
   // tap): it must still end the walk the step below starts.
   pressing_ = keyCode;
   releasedMidPress_ = false;
-  f_.platform.ProcessEvents();
+  platform_.ProcessEvents();
 
   switch (keyCode) {
     case Vk::Left:
@@ -59,24 +79,24 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
     case Vk::Down:
     case Vk::Pad2: Step(keyCode, 0, 1, 0); break;
     case Vk::Space:
-    case Vk::Pad5: f_.cells.ActionKey(c, r); break;
+    case Vk::Pad5: cells_.ActionKey(c, r); break;
     case Vk::Ctrl:
-    case Vk::PadSeparator: f_.abilities.UseSelected(c, r); break;
+    case Vk::PadSeparator: abilities_.UseSelected(c, r); break;
     case Vk::Enter:
-    case Vk::Pad7: f_.abilities.Esp(); break;
+    case Vk::Pad7: abilities_.Esp(); break;
     case Vk::CapsLock:
-    case Vk::Pad9: f_.abilities.TimeFreeze(); break;
+    case Vk::Pad9: abilities_.TimeFreeze(); break;
     case Vk::Insert:
-    case Vk::Pad3: f_.abilities.Light(); break;
-    case Vk::Pad1: f_.abilities.Laser(); break;
-    case Vk::Pad0: f_.abilities.ToggleBomb(c, r); break;
-    case Vk::Digit1: f_.abilities.mnuLasers_Click(); break;
-    case Vk::Digit1 + 1: f_.abilities.mnuBombs_Click(); break;
-    case Vk::Digit1 + 2: f_.abilities.mnuEsp_Click(); break;
-    case Vk::Digit1 + 3: f_.abilities.mnuFreeze_Click(); break;
-    case Vk::Digit5: f_.abilities.mnuLight_Click(); break;
-    case Vk::Home: f_.RunMenu("mpws"); break;
-    case Vk::Pause: panel.ShowTextPause("Game Paused"); break;
+    case Vk::Pad3: abilities_.Light(); break;
+    case Vk::Pad1: abilities_.Laser(); break;
+    case Vk::Pad0: abilities_.ToggleBomb(c, r); break;
+    case Vk::Digit1: abilities_.mnuLasers_Click(); break;
+    case Vk::Digit1 + 1: abilities_.mnuBombs_Click(); break;
+    case Vk::Digit1 + 2: abilities_.mnuEsp_Click(); break;
+    case Vk::Digit1 + 3: abilities_.mnuFreeze_Click(); break;
+    case Vk::Digit5: abilities_.mnuLight_Click(); break;
+    case Vk::Home: menu_.Run("mpws"); break;
+    case Vk::Pause: panel_.ShowTextPause("Game Paused"); break;
     default: break;
   }
   pressing_ = 0;
@@ -84,7 +104,7 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
 }
 
 void Keyboard::Form_KeyUp(int16_t keyCode, int16_t) {
-  if (keyCode == HeldKey) HeldKey = 0;
+  if (keyCode == vars_.HeldKey) vars_.HeldKey = 0;
   if (keyCode == pressing_) releasedMidPress_ = true;
 }
 
@@ -93,24 +113,24 @@ void Keyboard::Step(int16_t keyCode, int dx, int dy, int16_t pose) {
   const int move = g_.StepSize;
   g_.HeroX += dx * move;
   g_.HeroY += dy * move;
-  if (!f_.cheats.DizzyMode) g_.HeroPose = pose;
-  HeldKey = releasedMidPress_ ? 0 : keyCode;
-  f_.nav.CheckRoomExit();
+  if (!vars_.DizzyMode) g_.HeroPose = pose;
+  vars_.HeldKey = releasedMidPress_ ? 0 : keyCode;
+  commands_.CheckRoomExit();
   // A death inside the cell test restarts or reloads the game; the hero is
   // then where the new game put him and must not be moved back.
-  const uint64_t game = f_.lifecycle.GameCount();
-  if (!CanHeroEnter(GetNibbetX(g_), GetNibbetY(g_)) && game == f_.lifecycle.GameCount()) {
+  const uint64_t game = vars_.GameCount;
+  if (!CanHeroEnter(GetNibbetX(g_), GetNibbetY(g_)) && game == vars_.GameCount) {
     g_.HeroX -= dx * move;
     g_.HeroY -= dy * move;
-    f_.nav.CheckRoomExit();
+    commands_.CheckRoomExit();
   }
   g_.TickCount = 0;  // no idle blink while walking
 }
 
 bool Keyboard::CanHeroEnter(int x, int y) {
-  if (++WalkCounter >= 2) {
+  if (++vars_.WalkCounter >= 2) {
     ++g_.HeroFrame;
-    WalkCounter = 0;
+    vars_.WalkCounter = 0;
   }
   if (g_.HeroFrame == 3) g_.HeroFrame = 0;
   if (!TileMap::InRange(x, y, g_.CurRoom)) return false;
@@ -121,12 +141,12 @@ bool Keyboard::CanHeroEnter(int x, int y) {
     if (a.Room != g_.CurRoom) continue;
     if (a.Kind == KindBowlingBall) {
       if (a.Alive && GetBowlX(a.X) == x && GetBowlY(a.Y) == y) {
-        f_.damage.ContactDamage();
+        damage_.ContactDamage();
         result = false;
       }
     } else if (a.Kind == KindSlug && GetSlugX(a.X) == x && GetSlugY(a.Y) == y) {
       if (a.Alive) {
-        f_.damage.ContactDamage();
+        damage_.ContactDamage();
         result = false;
       } else {
         result = true;  // remains never block
@@ -138,7 +158,7 @@ bool Keyboard::CanHeroEnter(int x, int y) {
     // The boss blocks the two cells of its lower half.
     const int mx = (m.X + 16) / 32 + 1, my = (m.Y + 55) / 32 + 1;
     if (y == my && (x == mx || x == mx + 1)) {
-      f_.damage.ContactDamage();
+      damage_.ContactDamage();
       result = false;
     }
   }
@@ -156,25 +176,25 @@ void Keyboard::AfterKeyCheck() {
     const bool inside = TileMap::InRange(c, r, g_.CurRoom);
     const int t = inside ? g_.RoomMap(c, r, g_.CurRoom) : -1;
     if (inside && IsHole(t)) {
-      if (f_.cells.HoleRule(c, r)) continue;  // landed on the floor below: look again
+      if (cells_.HoleRule(c, r)) continue;  // landed on the floor below: look again
       return;                                 // he died; the rule cleared KeyBusy
     }
-    f_.panel.sNibbetPos.SetCaption(std::to_string(g_.HeroX + g_.HeroW / 2) + ", " +
+    panel_.sNibbetPos.SetCaption(std::to_string(g_.HeroX + g_.HeroW / 2) + ", " +
                                    std::to_string(g_.HeroY + g_.HeroH));
     if (inside) {
-      f_.cells.PickUps(c, r);
-      if (t == Tile::WarpTile && (c != g_.LastCellX || r != g_.LastCellY)) f_.cells.WarpTile(c, r);
+      cells_.PickUps(c, r);
+      if (t == Tile::WarpTile && (c != g_.LastCellX || r != g_.LastCellY)) cells_.WarpTile(c, r);
     }
     g_.LastCellX = GetNibbetX(g_);
     g_.LastCellY = GetNibbetY(g_);
-    f_.renderer.DrawRoom();
+    renderer_.DrawRoom();
     g_.KeyBusy = 0;
     return;
   }
 }
 
 void Keyboard::ShowPopup(const char* menuName, int x, int y, bool alignRight, const char* defaultItem) {
-  MenuItem* menu = f_.Item(menuName);
+  MenuItem* menu = menu_.Find(menuName);
   if (!menu) return;
   std::vector<PopupEntry> entries;
   for (const auto& item : menu->Items) {
@@ -188,12 +208,12 @@ void Keyboard::ShowPopup(const char* menuName, int x, int y, bool alignRight, co
     e.Default = defaultItem && item->Name == defaultItem;
     entries.push_back(e);
   }
-  const std::string chosen = f_.platform.PopupMenu(entries, x, y, alignRight);
-  if (!chosen.empty()) f_.RunMenu(chosen);
+  const std::string chosen = platform_.PopupMenu(entries, x, y, alignRight);
+  if (!chosen.empty()) menu_.Run(chosen);
 }
 
 void Keyboard::Form_MouseDown(int16_t button, int16_t, double x, double y) {
-  if (button != 2 || f_.end.EndRunning) return;
+  if (button != 2 || vars_.EndRunning) return;
   const int cx = static_cast<int>(std::nearbyint(x)) / 32 + 1;
   const int cy = static_cast<int>(std::nearbyint(y)) / 32 + 1;
   if (cx == GetNibbetX(g_) && cy == GetNibbetY(g_))
@@ -205,7 +225,7 @@ void Keyboard::Image1_MouseDown() {
   const int x = 276 + 35;
   const int y = StatusPanel::PanelTop - 87;
   ShowPopup("mnuMagic", x, y, true, nullptr);
-  if (MenuItem* attack = f_.Item("mnuMagic"); attack && attack->Visible) f_.platform.Beep();
+  if (MenuItem* attack = menu_.Find("mnuMagic"); attack && attack->Visible) platform_.Beep();
 }
 
 }  // namespace nibbet

@@ -7,8 +7,16 @@
 
 namespace nibbet {
 
-class frmMain;
+class Abilities;
+class CellInteractions;
+class Damage;
 struct GameState;
+struct MenuItem;
+class Platform;
+class Renderer;
+class StatusPanel;
+class WindowCommands;
+struct WindowVars;
 
 // Windows virtual-key codes the game listens to.
 namespace Vk {
@@ -23,11 +31,10 @@ bool IsMovementKey(int16_t keyCode);
 
 class Keyboard {
  public:
-  explicit Keyboard(frmMain& f);
-
-  int16_t HeldKey = 0;     // movement key being held; 0 = none
-  int16_t HeldShift = 0;   // -1 when a modifier was held at that key press
-  uint8_t WalkCounter = 0; // move attempts; the walking frame advances on every second one
+  // The keys reach the cells, the abilities and, through the menu, the
+  // cheat box and the pop-up menus; a step may lead out of the room.
+  Keyboard(GameState& g, WindowVars& vars, Platform& platform, MenuItem& menu, WindowCommands& commands,
+           StatusPanel& panel, Renderer& renderer, CellInteractions& cells, Abilities& abilities, Damage& damage);
 
   void Form_KeyDown(int16_t keyCode, int16_t shift);
   void Form_KeyUp(int16_t keyCode, int16_t shift);
@@ -47,8 +54,16 @@ class Keyboard {
   void Step(int16_t keyCode, int dx, int dy, int16_t pose);
   void ShowPopup(const char* menuName, int x, int y, bool alignRight, const char* defaultItem);
 
-  frmMain& f_;
   GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  MenuItem& menu_;
+  WindowCommands& commands_;
+  StatusPanel& panel_;
+  Renderer& renderer_;
+  CellInteractions& cells_;
+  Abilities& abilities_;
+  Damage& damage_;
   int16_t pressing_ = 0;           // the key being handled
   bool releasedMidPress_ = false;  // ... was released before its step
 };

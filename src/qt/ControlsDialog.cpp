@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "qt/Input.h"
 #include "qt/QtText.h"
 

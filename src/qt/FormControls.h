@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "qt/PictureView.h"
 #include "qt/QtText.h"
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <string>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 #include "qt/PictureView.h"
 
 namespace nibbet {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 class QAction;
 class QMenu;

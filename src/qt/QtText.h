@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 

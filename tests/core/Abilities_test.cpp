@@ -52,7 +52,7 @@ TEST(AbilityLabel, RedWhileAnAbilityRunsAndWhileAFreezeRuns) {
     for (const char* item : {"mnuLasers", "mnuBombs", "mnuEsp", "mnuFreeze", "mnuLight"})
       f.Game->Item(item)->SetChecked(std::string(item) == c.checked);
     if (c.frozen) {
-      f.Game->abilities.FreezeActive = VbTrue;
+      f.Game->vars.FreezeActive = VbTrue;
       f.Game->panel.labMagic.SetForeColor(Red);
     }
     f.LabelColours.clear();
@@ -90,7 +90,7 @@ TEST(AbilityLabel, CtrlRunsTheCheckedAbilityOrNothing) {
     EXPECT_EQ(f.State.Inventory[0], c.bombsAfter) << c.checked;
     EXPECT_EQ(f.State.Power, c.powerAfter) << c.checked;
     EXPECT_EQ(f.Shots.size(), c.shots) << c.checked;
-    EXPECT_EQ(f.Game->abilities.FreezeActive != 0, c.frozen) << c.checked;
+    EXPECT_EQ(f.Game->vars.FreezeActive != 0, c.frozen) << c.checked;
   }
 }
 
@@ -125,7 +125,7 @@ TEST(RingAbilities, PowerRulesRefusalsAndTags) {
     WatchedPlay f(Tower("tags " + std::to_string(c.tags)));
     f.Game->clock.SetEnabled(false);
     f.State.Power = c.power;
-    f.Game->cheats.InfinitePower = c.infinite ? VbTrue : 0;
+    f.Game->vars.InfinitePower = c.infinite ? VbTrue : 0;
     f.Game->panel.HideMessage();
     f.Platform.ClearLog();
     f.Tap(c.key);
@@ -180,9 +180,9 @@ TEST(RingAbilities, AFreezeFromOnePowerEndsByItselfOnTheTwentySecondTick) {
   WatchedPlay f(Tower());
   f.AddActor(KindBowlingBall, 3, 7);
   f.State.Power = 1;
-  ASSERT_EQ(f.Game->abilities.FreezeCountdown, 10);
+  ASSERT_EQ(f.Game->vars.FreezeCountdown, 10);
   f.Tap(Vk::CapsLock);
-  ASSERT_TRUE(f.Game->abilities.FreezeActive);
+  ASSERT_TRUE(f.Game->vars.FreezeActive);
   const Actor ball = f.State.Actors[1];
   f.State.TickCount = 0;  // no blink pause in between
   f.Ticks(10);
@@ -190,16 +190,16 @@ TEST(RingAbilities, AFreezeFromOnePowerEndsByItselfOnTheTwentySecondTick) {
   f.Ticks(1);
   EXPECT_EQ(f.State.Power, 0);
   f.Tap(Vk::CapsLock);  // no power: the key cannot end it
-  EXPECT_TRUE(f.Game->abilities.FreezeActive);
+  EXPECT_TRUE(f.Game->vars.FreezeActive);
   EXPECT_EQ(f.Rings.size(), 1u);
   f.State.TickCount = 0;
   f.Ticks(10);
-  EXPECT_TRUE(f.Game->abilities.FreezeActive);
+  EXPECT_TRUE(f.Game->vars.FreezeActive);
   EXPECT_EQ(f.Game->panel.labMagic.ForeColor, Red);
   EXPECT_EQ(f.State.Actors[1].X, ball.X);  // nothing moves meanwhile
   EXPECT_EQ(f.State.Actors[1].Y, ball.Y);
   f.Ticks(1);
-  EXPECT_FALSE(f.Game->abilities.FreezeActive);
+  EXPECT_FALSE(f.Game->vars.FreezeActive);
   EXPECT_EQ(f.Game->panel.labMagic.ForeColor, Blue);
 }
 

@@ -45,11 +45,11 @@ TEST(Cheats, EveryCodeDoesItsThingAndSaysSo) {
     const char* message;
     bool counts;
   } cases[] = {
-      {"plonkwib", nullptr, [](CheatFixture& f) { return f.Game->cheats.DizzyMode == VbTrue; },
+      {"plonkwib", nullptr, [](CheatFixture& f) { return f.Game->vars.DizzyMode == VbTrue; },
        "Dizzy Mode Toggled.\rThis dosen't count as a cheat.", false},
-      {"tergol", nullptr, [](CheatFixture& f) { return f.Game->cheats.InfiniteLife == VbTrue; },
+      {"tergol", nullptr, [](CheatFixture& f) { return f.Game->vars.InfiniteLife == VbTrue; },
        "Infinate Life Toggled.", true},
-      {"fisk", nullptr, [](CheatFixture& f) { return f.Game->cheats.InfinitePower == VbTrue; },
+      {"fisk", nullptr, [](CheatFixture& f) { return f.Game->vars.InfinitePower == VbTrue; },
        "Infinate Power Toggled.", true},
       {"ku", nullptr, [](CheatFixture& f) { return f.State.CurRoom == 3; }, "", true},
       {"brel", nullptr, [](CheatFixture& f) { return f.State.CurRoom == 1; }, "", true},
@@ -95,7 +95,7 @@ TEST(Cheats, EveryCodeDoesItsThingAndSaysSo) {
 TEST(Cheats, TheBoxTakesAnyLetterCaseButOnlyWholeCodes) {
   CheatFixture f;
   f.Type("PlonkWIB");
-  EXPECT_EQ(f.Game->cheats.DizzyMode, VbTrue);
+  EXPECT_EQ(f.Game->vars.DizzyMode, VbTrue);
   EXPECT_EQ(f.State.CheatsUsed, 0);
   const auto boxes = f.Platform.Log;
   ASSERT_FALSE(boxes.empty());
@@ -190,11 +190,11 @@ TEST(Cheats, TheEndCodeEndsTheTowerAndMarksTheNextGame) {
   f.AnswerPauses();
   std::vector<EndReport> ends;
   f.Game->end.OnEnd = [&](const EndReport& e) { ends.push_back(e); };
-  const uint64_t game = f.Game->lifecycle.GameCount();
+  const uint64_t game = f.Game->vars.GameCount;
   f.Type("vashrun");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_NE(ends[0].Stats.find(" Cheats: Off"), std::string::npos);  // the game before it was clean
-  EXPECT_EQ(f.Game->lifecycle.GameCount(), game + 1);
+  EXPECT_EQ(f.Game->vars.GameCount, game + 1);
   EXPECT_EQ(f.State.CheatsUsed, VbTrue);
   EXPECT_EQ(f.State.Life, 10);
 }

@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "PlaySupport.h"
-#include "game/HeadlessRunner.h"
 #include "game/Gamepad.h"
+#include "game/HeadlessRunner.h"
 #include "game/KeyBindings.h"
-#include "state/ProgramPaths.h"
 #include "play/Keyboard.h"
+#include "state/ProgramPaths.h"
 
 namespace nibbet::test {
 namespace {
@@ -168,11 +168,11 @@ TEST(Gamepad, TheDPadWalksLikeAHeldKeyAndButtonsAreKeys) {
   f.Ticks(2);
   EXPECT_EQ(f.State.HeroX, 158);
   pad.Button("dpup", true);  // the last direction pressed walks
-  EXPECT_EQ(f.Game->keys.HeldKey, Vk::Up);
+  EXPECT_EQ(f.Game->vars.HeldKey, Vk::Up);
   pad.Button("dpup", false);  // the one still down takes over
-  EXPECT_EQ(f.Game->keys.HeldKey, Vk::Right);
+  EXPECT_EQ(f.Game->vars.HeldKey, Vk::Right);
   pad.Button("dpright", false);
-  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+  EXPECT_EQ(f.Game->vars.HeldKey, 0);
   const int32_t x = f.State.HeroX;
   f.Ticks(2);
   EXPECT_EQ(f.State.HeroX, x);
@@ -204,7 +204,7 @@ TEST(Gamepad, TheStickWalksBeyondItsDeadZoneAlongTheAxisPushedFurther) {
     pad.Axis("leftx", c.x);
     pad.Axis("lefty", c.y);
     EXPECT_EQ(pad.HeldKey(), c.held) << c.x << ", " << c.y;
-    EXPECT_EQ(f.Game->keys.HeldKey, c.held) << c.x << ", " << c.y;
+    EXPECT_EQ(f.Game->vars.HeldKey, c.held) << c.x << ", " << c.y;
   }
 }
 

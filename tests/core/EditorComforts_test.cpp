@@ -184,7 +184,7 @@ TEST(EditorTestPlay, TheEndOfTheTowerAndClosingTheWindowComeBackToo) {
       {"closing the game window", [](TestPlayFixture& f) { f.Game->lifecycle.Form_Unload(); }},
       {"the end screen", [](TestPlayFixture& f) {
          const auto presser = f.Platform.CreateTimer([&f] {
-           if (!f.Game->panel.WaitingForKey) return;
+           if (!f.Game->vars.WaitingForKey) return;
            f.Game->Form_KeyDown(Vk::Space, 0);
            f.Game->Form_KeyUp(Vk::Space, 0);
          });

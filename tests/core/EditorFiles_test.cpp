@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "EditorSupport.h"
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 
 namespace nibbet::test {
 namespace {

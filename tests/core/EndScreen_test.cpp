@@ -63,11 +63,11 @@ TEST(EndScreen, ShowsTheClosingTextOrTheRebukeThenTheStatistics) {
     SCOPED_TRACE(c.endMessage + std::string(c.cheated ? " cheated" : ""));
     EndFixture f(c.endMessage);
     f.State.CheatsUsed = VbBool(c.cheated);
-    const uint64_t game = f.Game->lifecycle.GameCount();
+    const uint64_t game = f.Game->vars.GameCount;
     bool clockDuring = true, endRunning = false;
     f.Platform.At(f.Platform.Now() + 500, [&] {
       clockDuring = f.Game->clock.Enabled();
-      endRunning = f.Game->end.EndRunning;
+      endRunning = f.Game->vars.EndRunning;
     });
     f.Game->end.ShowEnd();
 
@@ -86,9 +86,9 @@ TEST(EndScreen, ShowsTheClosingTextOrTheRebukeThenTheStatistics) {
     EXPECT_FALSE(clockDuring);
     EXPECT_TRUE(endRunning);
     EXPECT_TRUE(f.Game->clock.Enabled());
-    EXPECT_FALSE(f.Game->end.EndRunning);
+    EXPECT_FALSE(f.Game->vars.EndRunning);
     // A new game: life, visibility and the cheat mark as it starts them.
-    EXPECT_EQ(f.Game->lifecycle.GameCount(), game + 1);
+    EXPECT_EQ(f.Game->vars.GameCount, game + 1);
     EXPECT_EQ(f.State.Life, 10);
     EXPECT_EQ(f.State.HeroVisible, VbTrue);
     EXPECT_EQ(f.State.CheatsUsed, 0);
@@ -142,7 +142,7 @@ TEST(EndScreen, TheHeroWalksToTheMiddleAndFliesOff) {
 
 TEST(EndScreen, KeysAndTheMouseOnlyEndItsPausesEvenWithInfiniteLife) {
   EndFixture f;
-  f.Game->cheats.InfiniteLife = VbTrue;
+  f.Game->vars.InfiniteLife = VbTrue;
   f.State.HeroX = 32;
   f.State.HeroY = 240;
   const int64_t start = f.Platform.Now();
@@ -167,15 +167,15 @@ TEST(EndScreen, KeysAndTheMouseOnlyEndItsPausesEvenWithInfiniteLife) {
 
 TEST(EndScreen, AnotherGameStartedMeanwhileEndsItAndIsKept) {
   EndFixture f;
-  const uint64_t game = f.Game->lifecycle.GameCount();
+  const uint64_t game = f.Game->vars.GameCount;
   f.Platform.At(f.Platform.Now() + 1000, [&] { f.Game->RunMenu("mnew"); });  // during the floor
   f.Game->end.ShowEnd();
   EXPECT_TRUE(f.Ends.empty());
-  EXPECT_EQ(f.Game->lifecycle.GameCount(), game + 1);
+  EXPECT_EQ(f.Game->vars.GameCount, game + 1);
   EXPECT_EQ(f.Tile(1, 1), Tile::Wall);
   EXPECT_EQ(f.State.Life, 10);
   EXPECT_TRUE(f.Game->clock.Enabled());
-  EXPECT_FALSE(f.Game->end.EndRunning);
+  EXPECT_FALSE(f.Game->vars.EndRunning);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "state/ResumeNext.h"
+#include "platform/ResumeNext.h"
 
 namespace nibbet {
 namespace {

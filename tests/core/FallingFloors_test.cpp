@@ -33,7 +33,7 @@ struct SpiralFixture : WatchedPlay {
 
 TEST(Spiral, StepsRunUpTheRightColumnThenRoundInwards) {
   SpiralFixture f;
-  ASSERT_EQ(f.Floors().SpiralActive, VbTrue);
+  ASSERT_EQ(f.Game->vars.SpiralActive, VbTrue);
   struct Step {
     int call, x, y, holes;
   } steps[] = {{1, 10, 10, 1}, {10, 10, 1, 10}, {11, 9, 1, 11}, {19, 1, 1, 19},
@@ -44,14 +44,14 @@ TEST(Spiral, StepsRunUpTheRightColumnThenRoundInwards) {
       f.Floors().ContSpiral(Tile::VisibleHole);
       ++call;
     }
-    EXPECT_EQ(f.Floors().SpiralX, s.x) << s.call;
-    EXPECT_EQ(f.Floors().SpiralY, s.y) << s.call;
+    EXPECT_EQ(f.Game->vars.SpiralX, s.x) << s.call;
+    EXPECT_EQ(f.Game->vars.SpiralY, s.y) << s.call;
     EXPECT_EQ(f.Holes(), s.holes) << s.call;
-    EXPECT_EQ(f.Floors().SpiralActive, VbTrue) << s.call;
+    EXPECT_EQ(f.Game->vars.SpiralActive, VbTrue) << s.call;
   }
   f.Floors().ContSpiral(Tile::VisibleHole);  // the 102nd call
-  EXPECT_EQ(f.Floors().SpiralActive, 0);
-  EXPECT_EQ(f.Floors().SpiralX, 6);
+  EXPECT_EQ(f.Game->vars.SpiralActive, 0);
+  EXPECT_EQ(f.Game->vars.SpiralX, 6);
   EXPECT_TRUE(f.Platform.Log.empty());  // no sound, nothing shown
 }
 
@@ -65,11 +65,11 @@ TEST(Spiral, TheClockDropsACellEveryFifthTickUnlessTimeIsFrozen) {
   f.Ticks(5);
   EXPECT_EQ(f.Tile(10, 9), Tile::VisibleHole);
 
-  f.Game->abilities.FreezeActive = VbTrue;
+  f.Game->vars.FreezeActive = VbTrue;
   f.Ticks(20);
   EXPECT_EQ(f.Holes(), 2);
-  EXPECT_EQ(f.Floors().SpiralTicks, 0);
-  f.Game->abilities.FreezeActive = 0;
+  EXPECT_EQ(f.Game->vars.SpiralTicks, 0);
+  f.Game->vars.FreezeActive = 0;
   f.Ticks(5);
   EXPECT_EQ(f.Holes(), 3);
 }
@@ -123,7 +123,7 @@ TEST(Spiral, TheHeroDiesOnTheNineteenthStepWhateverHisLife) {
     SCOPED_TRACE(infinite);
     SpiralFixture f;
     f.PutHero(1, 1);
-    f.Game->cheats.InfiniteLife = VbBool(infinite);
+    f.Game->vars.InfiniteLife = VbBool(infinite);
     for (int call = 1; call <= 18; ++call) f.Floors().ContSpiral(Tile::VisibleHole);
     ASSERT_EQ(f.State.Life, 10);
     ASSERT_TRUE(f.Sounds().empty());
@@ -135,14 +135,14 @@ TEST(Spiral, TheHeroDiesOnTheNineteenthStepWhateverHisLife) {
       lifeAsked = f.State.Life;
       visibleAsked = f.State.HeroVisible;
     };
-    const uint64_t game = f.Game->lifecycle.GameCount();
+    const uint64_t game = f.Game->vars.GameCount;
     const int64_t start = f.Platform.Now();
     f.Floors().ContSpiral(Tile::VisibleHole);
     EXPECT_EQ(lifeAsked, 0);
     EXPECT_EQ(visibleAsked, 0);
     EXPECT_GE(f.Platform.Now() - start, 20 * StatusPanel::WaitTickMs);  // the pause before the question
     EXPECT_EQ(f.Sounds(), (std::vector<int>{4, 8}));
-    EXPECT_EQ(f.Game->lifecycle.GameCount(), game + 1);  // the tower restarted
+    EXPECT_EQ(f.Game->vars.GameCount, game + 1);  // the tower restarted
     EXPECT_EQ(f.State.HeroVisible, VbTrue);
   }
 }
@@ -154,7 +154,7 @@ TEST(Spiral, TheWholePathAtOnceTakesTheSameCellsInTheSameOrder) {
     SpiralFixture f(walls);
     for (int call = 0; call < 100; ++call) {
       f.Floors().ContSpiral(Tile::Floor);
-      stepped.emplace_back(f.Floors().SpiralX, f.Floors().SpiralY);
+      stepped.emplace_back(f.Game->vars.SpiralX, f.Game->vars.SpiralY);
     }
   }
   SpiralFixture f(walls, 2, 0);

@@ -50,7 +50,7 @@ TEST(Laser, WhereTheBeamGoesAndStops) {
     f.State.HeroPose = c.pose;
     f.State.SavedPose = c.savedPose;
     f.State.Power = c.power;
-    f.Game->cheats.InfinitePower = c.infinite ? VbTrue : 0;
+    f.Game->vars.InfinitePower = c.infinite ? VbTrue : 0;
     f.Platform.ClearLog();
     const int64_t start = f.Platform.Now();
     f.Tap(Vk::Pad1);

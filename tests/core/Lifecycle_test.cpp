@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/ResumeNext.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 
 namespace nibbet::test {
 namespace {
@@ -171,8 +171,8 @@ TEST(Towers, RestartResetsTheHeroTheAbilityAndThePanel) {
   g.BombList[7].Active = -1;
   g.Inventory[0] = 3;
   f.Game->panel.sbomb.Caption = "3";
-  f.Game->cheats.InfiniteLife = -1;
-  f.Game->abilities.FreezeActive = -1;
+  f.Game->vars.InfiniteLife = -1;
+  f.Game->vars.FreezeActive = -1;
   f.Game->RunMenu("mnuEsp");
   f.Game->panel.labMagic.ForeColor = QbColor(12);
 
@@ -186,9 +186,9 @@ TEST(Towers, RestartResetsTheHeroTheAbilityAndThePanel) {
   EXPECT_EQ(g.HeroX, 145);
   EXPECT_EQ(g.HeroY, 145);
   EXPECT_EQ(f.Game->panel.sbomb.Caption, "0");
-  EXPECT_EQ(f.Game->cheats.InfiniteLife, 0);
-  EXPECT_EQ(f.Game->abilities.FreezeActive, 0);
-  EXPECT_EQ(f.Game->abilities.FreezeCountdown, 10);
+  EXPECT_EQ(f.Game->vars.InfiniteLife, 0);
+  EXPECT_EQ(f.Game->vars.FreezeActive, 0);
+  EXPECT_EQ(f.Game->vars.FreezeCountdown, 10);
   EXPECT_EQ(f.Game->panel.labMagic.Caption, "Laser");
   EXPECT_EQ(f.Game->panel.labMagic.ForeColor, QbColor(9));
   EXPECT_TRUE(f.Game->Checked("mnuLasers"));

@@ -200,7 +200,7 @@ TEST(Boss, InTheLastRoomItIsDestroyedAndTheTowerEnds) {
   f.Game->end.OnEnd = [&](const EndReport& e) { ends.push_back(e); };
   bool clockDuring = true;
   f.Platform.At(f.Platform.Now() + 1000, [&] { clockDuring = f.Game->clock.Enabled(); });
-  const uint64_t game = f.Game->lifecycle.GameCount();
+  const uint64_t game = f.Game->vars.GameCount;
 
   EXPECT_TRUE(f.Boss().BossStep());
 
@@ -214,7 +214,7 @@ TEST(Boss, InTheLastRoomItIsDestroyedAndTheTowerEnds) {
   EXPECT_FALSE(clockDuring);
   EXPECT_TRUE(f.Game->clock.Enabled());
   // A new game on the same tower, whose first room calls a boss in anew.
-  EXPECT_EQ(f.Game->lifecycle.GameCount(), game + 1);
+  EXPECT_EQ(f.Game->vars.GameCount, game + 1);
   EXPECT_EQ(std::tie(f.State.Mecha.Y, f.State.Mecha.Cooldown), std::make_tuple(-64, uint8_t{20}));
 }
 

@@ -56,7 +56,7 @@ struct PlayFixture : GameFixture {
   int PausesEnded = 0;
   void AnswerPauses() {
     presser_ = Platform.CreateTimer([this] {
-      if (!Game->panel.WaitingForKey) return;
+      if (!Game->vars.WaitingForKey) return;
       ++PausesEnded;
       Press(Vk::Space);
     });

@@ -56,7 +56,7 @@ TEST(Walking, AReleaseInTheSameTickAsThePressEndsTheWalk) {
   });
   f.Ticks(4);
   EXPECT_EQ(f.State.HeroX, 138);
-  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+  EXPECT_EQ(f.Game->vars.HeldKey, 0);
 
   // The same while the clock repeats a held key: the release comes while
   // the repeat lets the pending events run.
@@ -71,7 +71,7 @@ TEST(Walking, AReleaseInTheSameTickAsThePressEndsTheWalk) {
   releaser->SetEnabled(true);
   f.Ticks(4);
   EXPECT_EQ(f.State.HeroX, 118);
-  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+  EXPECT_EQ(f.Game->vars.HeldKey, 0);
 }
 
 TEST(Walking, WallsTurnTheHeroButStopHim) {
@@ -115,7 +115,7 @@ TEST(Walking, LiveEnemiesHurtAndBlockRemainsDoNot) {
   for (const Case& c : cases) {
     PlayFixture f(RoomSource(1, OpenRoom));
     f.Game->clock.SetEnabled(false);
-    f.Game->cheats.InfiniteLife = c.infiniteLife ? VbTrue : 0;
+    f.Game->vars.InfiniteLife = c.infiniteLife ? VbTrue : 0;
     f.AddActor(c.kind, 6, 5, 1, c.alive);
     f.PutHero(5, 5);
     f.Tap(Vk::Right);  // still in column 5
@@ -203,7 +203,7 @@ TEST(Walking, TheClockSleepsThroughAPauseAndTheRulesSeeTheSameTicks) {
     f.Platform.RunUntil(paused ? 5000 : 3000);
     EXPECT_TRUE(f.Game->clock.Enabled());
     const GameState& g = f.State;
-    std::vector<int> state = {g.HeroX, g.HeroY, g.HeroFrame, g.TickCount, g.Steps, f.Game->clock.TickPhase};
+    std::vector<int> state = {g.HeroX, g.HeroY, g.HeroFrame, g.TickCount, g.Steps, f.Game->vars.TickPhase};
     for (int i = 1; i <= g.ActorCount; ++i)
       state.insert(state.end(), {g.Actors[i].X, g.Actors[i].Y, g.Actors[i].Frame, g.Actors[i].SlugFrame,
                                  g.Actors[i].Dir});
@@ -231,7 +231,7 @@ TEST(Walking, APauseDuringAWaitStopsItsTimerToo) {
   f.Platform.RunUntil(3500);
   EXPECT_TRUE(f.Game->clock.Enabled());
   EXPECT_FALSE(f.Game->panel.WaitRunning());
-  EXPECT_EQ(f.Game->panel.WaitingForKey, 0);
+  EXPECT_EQ(f.Game->vars.WaitingForKey, 0);
 }
 
 // In a room with nothing moving, the clock sleeps until the next tick that
@@ -289,7 +289,7 @@ TEST(Walking, TheIdleClockSleepsAndTheRulesSeeTheSameTicks) {
       EXPECT_EQ(seenAsleep, sleeping && c.sleeps);
       const GameState& g = f.State;
       std::vector<int> state = {g.HeroX, g.HeroY, g.HeroFrame, g.HeroPose, g.TickCount, g.Steps, g.CurRoom,
-                                f.Game->clock.TickPhase, f.Game->panel.TextTicks, f.State.Rnd.Below(1000)};
+                                f.Game->vars.TickPhase, f.Game->vars.TextTicks, f.State.Rnd.Below(1000)};
       for (int i = 1; i <= g.ActorCount; ++i)
         state.insert(state.end(), {g.Actors[i].X, g.Actors[i].Y, g.Actors[i].Frame, g.Actors[i].SlugFrame});
       return std::make_pair(state, f.Game->panel.MessageShown());
@@ -408,7 +408,7 @@ TEST(Rooms, SwitchingWallsCrushTheHeroUnlessLifeIsInfinite) {
   };
   for (bool infinite : {false, true}) {
     PlayFixture f(RoomSource(1, room));
-    f.Game->cheats.InfiniteLife = infinite ? VbTrue : 0;
+    f.Game->vars.InfiniteLife = infinite ? VbTrue : 0;
     f.PutHero(5, 3);
     f.State.SwitchState = 1;
     EXPECT_EQ(f.Game->nav.EnterRoom(), infinite ? 0 : 1);
@@ -532,14 +532,14 @@ TEST(Tiles, FallingInADeadlyRoomOrOntoRoomOneKills) {
     f.Game->RunMenu("mSlide");
     if (f.State.Rooms[2].Tags) f.Game->nav.GoToRoom(2);
     const int room = f.State.CurRoom;
-    f.Game->cheats.InfiniteLife = VbTrue;  // does not help against falls
+    f.Game->vars.InfiniteLife = VbTrue;  // does not help against falls
     f.State.RoomMap(5, 6, room) = Tile::VisibleHole;
     f.PutHero(5, 5);
     for (int i = 0; i < 4; ++i) f.Tap(Vk::Down);
     // The death restarted the tower.
     EXPECT_EQ(f.State.CurRoom, 1) << room;
     EXPECT_EQ(f.State.Life, 10);
-    EXPECT_EQ(f.Game->cheats.InfiniteLife, 0);
+    EXPECT_EQ(f.Game->vars.InfiniteLife, 0);
     const auto sounds = f.Sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 8), sounds.end()) << room;
   }
@@ -686,7 +686,7 @@ TEST(Enemies, AnEnemyOnTheHeroHurtsHimAndStays) {
   EXPECT_FALSE(f.Game->clock.CanBowlMove(5, 5, 1));
   EXPECT_EQ(f.State.Life, 9);
   EXPECT_EQ(f.State.HeroPose, 5);
-  f.Game->cheats.InfiniteLife = VbTrue;
+  f.Game->vars.InfiniteLife = VbTrue;
   EXPECT_FALSE(f.Game->clock.CanBowlMove(5, 5, 1));
   EXPECT_EQ(f.State.Life, 9);
   EXPECT_EQ(f.Sounds(), (std::vector<int>{7, 7}));
@@ -767,7 +767,7 @@ TEST(Death, ASecondLossDuringTheQuestionNeitherAsksNorRestartsAgain) {
   PlayFixture f(RoomSource(1, OpenRoom));
   f.State.LastSaveFile = "/games/last.nb3";
   f.State.Life = 0;
-  const uint64_t before = f.Game->lifecycle.GameCount();
+  const uint64_t before = f.Game->vars.GameCount;
   f.Platform.Answer("no");
   // While the question is open the clock goes on and an enemy hits again.
   f.Platform.WhileDialogOpen = [&] {
@@ -775,7 +775,7 @@ TEST(Death, ASecondLossDuringTheQuestionNeitherAsksNorRestartsAgain) {
     EXPECT_TRUE(f.Game->damage.CheckDeath());
   };
   f.Game->damage.CheckDeath();
-  EXPECT_EQ(f.Game->lifecycle.GameCount() - before, 1u);
+  EXPECT_EQ(f.Game->vars.GameCount - before, 1u);
   EXPECT_EQ(f.Platform.Texts("msgbox").size(), 1u);
 }
 

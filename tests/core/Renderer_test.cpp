@@ -314,7 +314,7 @@ TEST(FrameRectangles, EachChangeShowsWhatAWholeRedrawShows) {
   };
   for (const Case& c : cases) {
     WatchedPlay f(RoomSource(1, BusyRoom, "exitRight 2") + RoomSource(2, PlainRoom));
-    f.Game->cheats.InfiniteLife = VbTrue;
+    f.Game->vars.InfiniteLife = VbTrue;
     f.AnswerPauses();
     f.PutHero(5, 5);
     f.AddActor(KindBowlingBall, 3, 3);
@@ -363,13 +363,13 @@ TEST(Effects, ScrollFramesFollowTheSpeed) {
     f.State.EffectsSpeed = static_cast<uint8_t>(c.speed);
     f.State.HeroX = 288;
     f.State.HeroY = 100;
-    f.Game->keys.HeldKey = 39;
+    f.Game->vars.HeldKey = 39;
     const int64_t before = f.Platform.Now();
     f.Game->effects.SlideFromRightA();
     EXPECT_EQ(f.Platform.Now() - before, c.frames * 2 * StatusPanel::WaitTickMs) << c.speed;
     EXPECT_EQ(f.State.HeroX, 0);
     EXPECT_EQ(f.State.HeroY, 100);
-    EXPECT_EQ(f.Game->keys.HeldKey, 39);
+    EXPECT_EQ(f.Game->vars.HeldKey, 39);
   }
 }
 
@@ -403,11 +403,11 @@ TEST(Effects, TheNewRoomComesInFromTheEdgeCrossed) {
 TEST(Effects, WithoutTheOptionRoomsAppearAtOnce) {
   RenderFixture f;
   f.Game->RunMenu("mSlide");
-  f.Game->keys.HeldKey = 40;
+  f.Game->vars.HeldKey = 40;
   f.State.HeroY = 280;
   f.Game->effects.SlideFromBottomA();
   EXPECT_EQ(f.State.HeroY, -15);
-  EXPECT_EQ(f.Game->keys.HeldKey, 0);
+  EXPECT_EQ(f.Game->vars.HeldKey, 0);
   f.Game->effects.SlideFromTopA();
   EXPECT_EQ(f.State.HeroY, 271);
   f.Game->effects.SlideFromLeftA();

@@ -310,7 +310,7 @@ TEST(SaveAndLoad, AGameComesBackAsItWasSaved) {
   const auto saved = f.Copy();
 
   f.Game->RunMenu("mnewgame");
-  f.Game->cheats.InfiniteLife = VbTrue;  // not stored: keeps its value
+  f.Game->vars.InfiniteLife = VbTrue;  // not stored: keeps its value
   ASSERT_EQ(f.State.CurRoom, 1);
   f.Platform.ClearLog();
   int64_t busyAt = -1;
@@ -333,7 +333,7 @@ TEST(SaveAndLoad, AGameComesBackAsItWasSaved) {
   EXPECT_EQ(f.Game->panel.sbomb.Caption, "3");
   EXPECT_EQ(f.Game->panel.skey.Caption, "2");
   EXPECT_EQ(f.Game->panel.sRoom.Caption, "37");
-  EXPECT_EQ(f.Game->cheats.InfiniteLife, VbTrue);
+  EXPECT_EQ(f.Game->vars.InfiniteLife, VbTrue);
   EXPECT_EQ(f.State.LastSaveFile, path);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/ResumeNext.h"
 #include "state/ProgramPaths.h"
-#include "state/ResumeNext.h"
 
 namespace nibbet::test {
 namespace {

@@ -22,7 +22,7 @@ TEST(Wait, LastsWholeTicksOfTheWaitTimer) {
 
 TEST(Wait, WaitForKeyRunsUntilTheFlagIsCleared) {
   GameFixture f;
-  f.Platform.At(500, [&] { f.Game->panel.WaitingForKey = 0; });
+  f.Platform.At(500, [&] { f.Game->vars.WaitingForKey = 0; });
   auto tick = f.Platform.CreateTimer([] {});
   tick->SetInterval(50);
   tick->SetEnabled(true);
@@ -41,13 +41,13 @@ TEST(Messages, PauseWithAnEmptyTextShowsNothingAndDoesNotWait) {
 TEST(Messages, TimedAndHeldTexts) {
   GameFixture f;
   StatusPanel& p = f.Game->panel;
-  p.TextTicks = 7;
+  f.Game->vars.TextTicks = 7;
   p.ShowTextWait("Loading Tower...");
   EXPECT_EQ(p.MessageShown(), "Loading Tower...");
-  EXPECT_EQ(p.TextTicks, 7);
+  EXPECT_EQ(f.Game->vars.TextTicks, 7);
   EXPECT_EQ(p.labShadow.Caption, "Loading Tower...");
   p.ShowText("Hello");
-  EXPECT_EQ(p.TextTicks, 50);
+  EXPECT_EQ(f.Game->vars.TextTicks, 50);
   EXPECT_TRUE(p.labShadow.Visible);
   p.HideMessage();
   EXPECT_EQ(p.MessageShown(), "");

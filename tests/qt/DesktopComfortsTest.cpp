@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "ShownGameWindow.h"
+#include "TempFolder.h"
 #include "game/frmMain.h"
 #include "platform/FakePlatform.h"
 #include "qt/ClientArea.h"
@@ -22,8 +24,6 @@
 #include "qt/GamepadWatcher.h"
 #include "qt/SoundFonts.h"
 #include "qt/VolumeDialog.h"
-#include "TempFolder.h"
-#include "ShownGameWindow.h"
 
 namespace nibbet {
 namespace {
@@ -72,9 +72,9 @@ TEST_F(DesktopWindowTest, ControlsDialogBindsAKeyRefusesAShortcutAndRestoresDefa
   const int32_t x = state->HeroX;
   Key(QEvent::KeyPress, Qt::Key_A);
   EXPECT_EQ(state->HeroX, x - 10);
-  EXPECT_EQ(game.keys.HeldKey, 37);
+  EXPECT_EQ(game.vars.HeldKey, 37);
   Key(QEvent::KeyRelease, Qt::Key_A);
-  EXPECT_EQ(game.keys.HeldKey, 0);
+  EXPECT_EQ(game.vars.HeldKey, 0);
   Key(QEvent::KeyPress, Qt::Key_Left);  // the arrow no longer walks
   Key(QEvent::KeyRelease, Qt::Key_Left);
   EXPECT_EQ(state->HeroX, x - 10);

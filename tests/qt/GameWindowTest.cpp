@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <memory>
 
+#include "PaintLog.h"
+#include "ShownGameWindow.h"
 #include "game/frmMain.h"
 #include "platform/FakePlatform.h"
 #include "qt/ClientArea.h"
@@ -23,8 +25,6 @@
 #include "qt/PictureView.h"
 #include "qt/QtPlatform.h"
 #include "qt/StatusPanelView.h"
-#include "PaintLog.h"
-#include "ShownGameWindow.h"
 
 namespace nibbet {
 namespace {
@@ -395,22 +395,22 @@ TEST_F(PlayingWindowTest, KeysReachTheGameAndRepeatedReleasesDoNot) {
   const int32_t x = state->HeroX;
   Key(QEvent::KeyPress, Qt::Key_Right);
   EXPECT_EQ(state->HeroX, x + 10);
-  EXPECT_EQ(game.keys.HeldKey, 39);
+  EXPECT_EQ(game.vars.HeldKey, 39);
   // The window system's repeat: a release and a press, both marked.
   Key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, true);
   Key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, true);
-  EXPECT_EQ(game.keys.HeldKey, 39) << "still walking";
+  EXPECT_EQ(game.vars.HeldKey, 39) << "still walking";
   EXPECT_EQ(state->HeroX, x + 10) << "the game ignores a repeat of the key it holds";
   Key(QEvent::KeyRelease, Qt::Key_Right);
-  EXPECT_EQ(game.keys.HeldKey, 0);
+  EXPECT_EQ(game.vars.HeldKey, 0);
 
   // A modifier makes the step longer; keypad 4 walks left as itself.
   Key(QEvent::KeyPress, Qt::Key_4, Qt::KeypadModifier | Qt::ShiftModifier);
-  EXPECT_EQ(game.keys.HeldKey, 100);
-  EXPECT_EQ(game.keys.HeldShift, -1);
+  EXPECT_EQ(game.vars.HeldKey, 100);
+  EXPECT_EQ(game.vars.HeldShift, -1);
   EXPECT_EQ(state->HeroX, x + 10 - 16);
   Key(QEvent::KeyRelease, Qt::Key_4, Qt::KeypadModifier);
-  EXPECT_EQ(game.keys.HeldKey, 0);
+  EXPECT_EQ(game.vars.HeldKey, 0);
 
   // The digit keys choose abilities, as in the Attack menu.
   Key(QEvent::KeyPress, Qt::Key_2);

@@ -1,4 +1,4 @@
-#include "game/Controls.h"
+#include "platform/ControlModels.h"
 
 namespace nibbet {
 

@@ -1,7 +1,9 @@
 #pragma once
-// The game's controls as plain data: menu items, labels and windows. The core
-// changes them; the front end's widgets only mirror them (each control calls
-// its Changed hook after a change) and forward user events back.
+// The models of the windows' controls as plain data: menu items with their
+// check marks, labels, text boxes, scroll bars, check boxes, buttons, lists
+// and the windows themselves. The core changes them; the front end's widgets
+// only mirror them (each control calls its Changed hook after a change) and
+// forward user events back.
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +52,12 @@ struct MenuItem : Control {
 
   MenuItem& Add(std::string name, std::string caption, std::string shortcut = {});
   MenuItem* Find(const std::string& name);
+  // The check mark of the item with this control name (false when there is
+  // none): the live value of the game's options.
+  bool IsChecked(const std::string& name) {
+    const MenuItem* item = Find(name);
+    return item && item->Checked;
+  }
   // Runs the command of the item with this control name as a click on it;
   // false when there is no such item.
   bool Run(const std::string& name);
