@@ -292,7 +292,7 @@ class Runner {
       platform_.At(t, [this] {
         if (!TakesInput()) return;
         if (game_->Editing()) game_->Editor->Form_QueryUnload();
-        else game_->lifecycle.Form_Unload();
+        else game_->Form_Unload();
       });
     } else if (c.Verb == "key") {
       const auto code = static_cast<int16_t>(IntArg(c, 0));

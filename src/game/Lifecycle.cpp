@@ -5,8 +5,20 @@
 #include <exception>
 #include <string>
 
-#include "game/frmMain.h"
+#include "game/RoomNavigation.h"
+#include "game/SoundMusic.h"
+#include "game/TestPlay.h"
+#include "gfx/Effects.h"
+#include "gfx/Renderer.h"
+#include "gfx/SpriteBank.h"
+#include "gfx/StatusPanel.h"
+#include "platform/ControlModels.h"
+#include "platform/Platform.h"
+#include "play/Abilities.h"
 #include "platform/ResumeNext.h"
+#include "state/Declarations.h"
+#include "state/TowerFile.h"
+#include "state/WindowVars.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet {
@@ -14,7 +26,6 @@ namespace nibbet {
 namespace {
 const std::string SettingsApp = "Nibbet3";
 const std::string SettingsSection = "Options";
-constexpr int MaxZoom = 4;
 const std::string ZoomKey = "Zoom";
 const std::string FullScreenKey = "FullScreen";
 // The window's frame and menu bar around the client area, in pixels.
@@ -27,62 +38,25 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-void Lifecycle::BuildMenu() {
-  MenuItem& bar = f_.Menu;
-  bar.Name = "menubar";
-  auto click = [](MenuItem& item, std::function<void()> command) -> MenuItem& {
-    item.Click = std::move(command);
-    return item;
-  };
-
-  MenuItem& file = bar.Add("mfile", "&File");
-  click(file.Add("mnewgame", "&New Game"), [this] { mnewgame_Click(); });
-  click(file.Add("mnew", "&Restart Tower", "F2"), [this] { mnew_Click(); });
-  SavedGames& saves = f_.saves;
-  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), [&saves] { saves.mOpenLast_Click(); });
-  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), [&saves] { saves.mopen_Click(); });
-  click(file.Add("mSave", "&Save Game", "F4"), [&saves] { saves.mSave_Click(); });
-  click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [&saves] { saves.mSaveAs_Click(); });
-  file.Add("sep1", "-").Separator = true;
-  click(file.Add("mquit", "&Quit", "Ctrl+X; Ctrl+Q"), [this] { mquit_Click(); });
-
-  MenuItem& options = bar.Add("moptions", "&Options");
-  click(options.Add("mSlide", "3d Room &Effects", "F5"), [this] { mSlide_Click(); }).Checked = true;
-  click(options.Add("mnuShowText", "Enter/Exit Room Text", "F6"), [this] { mnuShowText_Click(); }).Checked = true;
-  click(options.Add("msound", "&Sound Effects", "F7"), [this] { msound_Click(); }).Checked = true;
-  click(options.Add("mmusic", "&Music", "F8"), [this] { f_.sound.mmusic_Click(); }).Checked = true;
-  MenuItem& tunes = options.Add("mtunes", "&Tunes");
-  tunes.Visible = false;
-  for (int k = 0; k < 4; ++k)
-    click(tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1)), [this, k] { f_.sound.msong_Click(k); });
-  tunes.Items[0]->Checked = true;
-  MenuItem& zoom = options.Add("mzoom", "&Zoom");
-  for (int z = 1; z <= MaxZoom; ++z)
-    click(zoom.Add("mzoom" + std::to_string(z), "&" + std::to_string(z) + "\u00d7"), [this, z] { mzoom_Click(z); });
-  click(options.Add("mnuFullScreen", "&Full Screen", "F11; Alt+Return"), [this] { SetFullScreen(!f_.Window.FullScreen); });
-  // Dialogs of the desktop front end, which gives them their commands.
-  options.Add("mnuControls", "&Controls\u2026");
-  options.Add("mnuVolume", "&Volume\u2026");
-
-  MenuItem& towers = bar.Add("mlevels", "&Towers");
-  click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { mloadtow_Click(); });
-  click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { mLevEdit_Click(); });
-
-  MenuItem& secret = bar.Add("RCLICK", "&Secret");
-  secret.Visible = false;
-  click(secret.Add("mpws", "Enter Cheat..."), [this] { f_.cheats.mpws_Click(); });
-
-  MenuItem& attack = bar.Add("mnuMagic", "&Attack");
-  Abilities& a = f_.abilities;
-  click(attack.Add("mnuLasers", "&Laser 1"), [&a] { a.mnuLasers_Click(); }).Checked = true;
-  click(attack.Add("mnuBombs", "&Bomb 2"), [&a] { a.mnuBombs_Click(); });
-  click(attack.Add("mnuEsp", "&ESP 3"), [&a] { a.mnuEsp_Click(); });
-  click(attack.Add("mnuFreeze", "Time &Freeze 4"), [&a] { a.mnuFreeze_Click(); });
-  click(attack.Add("mnuLight", "L&ight 5"), [&a] { a.mnuLight_Click(); });
-
-  MenuItem& help = bar.Add("mhelp", "&Help");
-  click(help.Add("mhow", "&Help File...", "F1"), [this] { mhow_Click(); });
-}
+Lifecycle::Lifecycle(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+                     WindowState& window, MenuItem& menu, TowerFiles& towers, SpriteBank& sprites, Renderer& renderer,
+                     Effects& effects, StatusPanel& panel, Abilities& abilities, RoomNavigation& nav, SoundMusic& sound,
+                     TestPlay& testPlay)
+    : g_(g),
+      vars_(vars),
+      platform_(platform),
+      programFolder_(programFolder),
+      window_(window),
+      menu_(menu),
+      towers_(towers),
+      sprites_(sprites),
+      renderer_(renderer),
+      effects_(effects),
+      panel_(panel),
+      abilities_(abilities),
+      nav_(nav),
+      sound_(sound),
+      testPlay_(testPlay) {}
 
 namespace {
 
@@ -124,23 +98,23 @@ int FullScreenZoom(int screenWidth, int screenHeight) {
 }
 
 void Lifecycle::ReadOptions() {
-  zoomSetting_ = StoredZoom(f_.platform);
-  SetZoom(GameZoom(f_.platform));
-  if (zoomSetting_ == 0) zoomSetting_ = f_.Window.Zoom;
-  if (Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, FullScreenKey, std::string())) == "true")
+  zoomSetting_ = StoredZoom(platform_);
+  SetZoom(GameZoom(platform_));
+  if (zoomSetting_ == 0) zoomSetting_ = window_.Zoom;
+  if (Lower(platform_.GetSetting(SettingsApp, SettingsSection, FullScreenKey, std::string())) == "true")
     SetFullScreen(true);
-  WindowState& w = f_.Window;
+  WindowState& w = window_;
   try {
-    w.Left = std::stoi(f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowLeft", "-1"));
-    w.Top = std::stoi(f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowTop", "-1"));
+    w.Left = std::stoi(platform_.GetSetting(SettingsApp, SettingsSection, "WindowLeft", "-1"));
+    w.Top = std::stoi(platform_.GetSetting(SettingsApp, SettingsSection, "WindowTop", "-1"));
   } catch (const std::exception&) {
     w.Left = w.Top = -1;  // no place worth keeping
   }
-  w.Screen = f_.platform.GetSetting(SettingsApp, SettingsSection, "WindowScreen", std::string());
+  w.Screen = platform_.GetSetting(SettingsApp, SettingsSection, "WindowScreen", std::string());
   for (const OptionKey& option : OptionKeys) {
     const std::string value =
-        Lower(f_.platform.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
-    MenuItem* item = f_.Item(option.Item);
+        Lower(platform_.GetSetting(SettingsApp, SettingsSection, option.Key, std::string()));
+    MenuItem* item = menu_.Find(option.Item);
     if (!item) continue;
     if (value == "true") item->SetChecked(true);
     else if (value == "false") item->SetChecked(false);
@@ -150,19 +124,19 @@ void Lifecycle::ReadOptions() {
 void Lifecycle::SaveOptions() {
   for (const OptionKey& option : OptionKeys)
     ResumeNext([&] {
-      f_.platform.SaveSetting(SettingsApp, SettingsSection, option.Key, f_.Checked(option.Item) ? "True" : "False");
+      platform_.SaveSetting(SettingsApp, SettingsSection, option.Key, menu_.IsChecked(option.Item) ? "True" : "False");
     });
-  const WindowState& w = f_.Window;
+  const WindowState& w = window_;
   ResumeNext([&] {
-    f_.platform.SaveSetting(SettingsApp, SettingsSection, ZoomKey,
+    platform_.SaveSetting(SettingsApp, SettingsSection, ZoomKey,
                             std::to_string(zoomSetting_ ? zoomSetting_ : w.Zoom));
   });
-  ResumeNext([&] { f_.platform.SaveSetting(SettingsApp, SettingsSection, FullScreenKey, w.FullScreen ? "True" : "False"); });
+  ResumeNext([&] { platform_.SaveSetting(SettingsApp, SettingsSection, FullScreenKey, w.FullScreen ? "True" : "False"); });
   if (w.Left >= 0)
     ResumeNext([&] {
-      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowLeft", std::to_string(w.Left));
-      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowTop", std::to_string(w.Top));
-      f_.platform.SaveSetting(SettingsApp, SettingsSection, "WindowScreen", w.Screen);
+      platform_.SaveSetting(SettingsApp, SettingsSection, "WindowLeft", std::to_string(w.Left));
+      platform_.SaveSetting(SettingsApp, SettingsSection, "WindowTop", std::to_string(w.Top));
+      platform_.SaveSetting(SettingsApp, SettingsSection, "WindowScreen", w.Screen);
     });
 }
 
@@ -170,10 +144,10 @@ void Lifecycle::SetZoom(int zoom) {
   zoom = std::clamp(zoom, 1, MaxZoom);
   windowZoom_ = zoom;
   UpdateZoomItems();
-  if (f_.Window.FullScreen) return;  // comes with leaving full screen
-  if (f_.Window.Zoom != zoom) {
-    f_.Window.Zoom = zoom;
-    f_.Window.Changed();
+  if (window_.FullScreen) return;  // comes with leaving full screen
+  if (window_.Zoom != zoom) {
+    window_.Zoom = zoom;
+    window_.Changed();
   }
 }
 
@@ -183,23 +157,23 @@ void Lifecycle::mzoom_Click(int zoom) {
 }
 
 void Lifecycle::UpdateZoomItems() {
-  const bool full = f_.Window.FullScreen;
+  const bool full = window_.FullScreen;
   for (int z = 1; z <= MaxZoom; ++z)
-    if (MenuItem* item = f_.Item("mzoom" + std::to_string(z))) {
+    if (MenuItem* item = menu_.Find("mzoom" + std::to_string(z))) {
       item->SetChecked(z == windowZoom_);
       // A zoom whose window would leave the screen is not offered.
-      item->SetEnabled(!full && (z == 1 || ZoomFits(f_.platform, z)));
+      item->SetEnabled(!full && (z == 1 || ZoomFits(platform_, z)));
     }
-  if (MenuItem* item = f_.Item("mnuFullScreen")) item->SetChecked(full);
+  if (MenuItem* item = menu_.Find("mnuFullScreen")) item->SetChecked(full);
 }
 
 void Lifecycle::SetFullScreen(bool on) {
-  WindowState& w = f_.Window;
+  WindowState& w = window_;
   if (w.FullScreen == on) return;
   w.FullScreen = on;
   if (on) {
     int width = 0, height = 0;
-    f_.platform.AvailableScreenSize(width, height);
+    platform_.AvailableScreenSize(width, height);
     w.Zoom = FullScreenZoom(width, height);
   } else {
     w.Zoom = windowZoom_;
@@ -215,155 +189,151 @@ std::string Lifecycle::TowerPathFromCommandLine(const std::string& commandLine) 
 }
 
 void Lifecycle::Form_Load(const std::string& commandLine) {
-  GameState& g = f_.g;
-  ResumeNext([&] { f_.sprites.LoadSprites(); });
-  g.Rnd.Seed(f_.platform.ClockSeed());
+  ResumeNext([&] { sprites_.LoadSprites(); });
+  g_.Rnd.Seed(platform_.ClockSeed());
   ReadOptions();
-  g.HeroW = 32;
-  g.HeroH = 32;
-  g.SlugStep = 7;
-  g.BowlStep = 15;
-  g.HeroVisible = VbTrue;
-  f_.effects.AdjustScreenSettings();
-  g.TowerFile = commandLine.empty() ? StartTowerPath(f_.ProgramFolder) : TowerPathFromCommandLine(commandLine);
+  g_.HeroW = 32;
+  g_.HeroH = 32;
+  g_.SlugStep = 7;
+  g_.BowlStep = 15;
+  g_.HeroVisible = VbTrue;
+  effects_.AdjustScreenSettings();
+  g_.TowerFile = commandLine.empty() ? StartTowerPath(programFolder_) : TowerPathFromCommandLine(commandLine);
   mnew_Click();
 }
 
 void Lifecycle::ResetHeroForTower() {
-  GameState& g = f_.g;
-  g.SwitchState = 0;
-  g.Mecha.Alive = 0;
-  g.Steps = 0;
-  g.Inventory[0] = 0;
-  g.Inventory[1] = 0;
-  g.HeroFrame = 0;
-  g.MaxLife = 10;
-  g.MaxPower = 10;
-  g.Life = 10;
-  g.Power = 10;
+  g_.SwitchState = 0;
+  g_.Mecha.Alive = 0;
+  g_.Steps = 0;
+  g_.Inventory[0] = 0;
+  g_.Inventory[1] = 0;
+  g_.HeroFrame = 0;
+  g_.MaxLife = 10;
+  g_.MaxPower = 10;
+  g_.Life = 10;
+  g_.Power = 10;
 }
 
 void Lifecycle::ResetAbilitiesAndBombs() {
-  StatusPanel& panel = f_.panel;
+  StatusPanel& panel = panel_;
   ResumeNext([&] {
     panel.labMagic.SetForeColor(Abilities::RestColour);
-    f_.abilities.mnuLasers_Click();
+    abilities_.mnuLasers_Click();
   });
-  f_.vars.InfiniteLife = 0;
-  f_.vars.InfinitePower = 0;
-  f_.vars.FreezeActive = 0;
-  f_.vars.FreezeCountdown = 10;
+  vars_.InfiniteLife = 0;
+  vars_.InfinitePower = 0;
+  vars_.FreezeActive = 0;
+  vars_.FreezeCountdown = 10;
   panel.labMagic.Changed();
-  f_.g.CheatsUsed = 0;
-  for (PlacedBomb& bomb : f_.g.BombList) bomb.Active = 0;
+  g_.CheatsUsed = 0;
+  for (PlacedBomb& bomb : g_.BombList) bomb.Active = 0;
 }
 
 void Lifecycle::ResetGame(const std::string& loadingText) {
-  ++f_.vars.GameCount;
+  ++vars_.GameCount;
   // A walk of the game before stops: its key may have come up while a box
   // (the death question) had the keyboard, and the game never heard it.
-  f_.vars.HeldKey = 0;
-  GameState& g = f_.g;
-  StatusPanel& panel = f_.panel;
+  vars_.HeldKey = 0;
+  StatusPanel& panel = panel_;
   ResumeNext([&] {
     panel.ShowTextWait(loadingText);
-    f_.platform.SetPointer(PointerShape::Busy);
+    platform_.SetPointer(PointerShape::Busy);
   });
   ResetHeroForTower();
-  g.KeyBusy = 0;
-  g.HeroVisible = VbTrue;
-  g.EnemiesKilled = 0;
-  g.HeroPose = 0;
-  g.SavedPose = 0;
-  g.HeroX = 145;
-  g.HeroY = 145;
+  g_.KeyBusy = 0;
+  g_.HeroVisible = VbTrue;
+  g_.EnemiesKilled = 0;
+  g_.HeroPose = 0;
+  g_.SavedPose = 0;
+  g_.HeroX = 145;
+  g_.HeroY = 145;
   ResetAbilitiesAndBombs();
-  panel.sbomb.SetCaption(std::to_string(g.Inventory[0]));
-  panel.skey.SetCaption(std::to_string(g.Inventory[1]));
+  panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
 }
 
 // The steps New Game and Restart Tower share after the tower file is known.
 void Lifecycle::StartLoadedTower() {
-  GameState& g = f_.g;
   ResumeNext([&] {
-    if (f_.testPlay.Active()) f_.testPlay.LoadCopy();
-    else f_.towers.ReadTowerFile(g.TowerFile);
+    if (testPlay_.Active()) testPlay_.LoadCopy();
+    else towers_.ReadTowerFile(g_.TowerFile);
   });
-  g.CurRoom = static_cast<uint8_t>(g.StartRoom >= 1 && g.StartRoom <= RoomCount ? g.StartRoom : 1);
-  f_.panel.sRoom.SetCaption(std::to_string(g.CurRoom));
-  ResumeNext([&] { f_.nav.EnterRoom(); });
-  f_.platform.SetPointer(PointerShape::Normal);
-  ResumeNext([&] { f_.panel.ShowText(g.TowerTitle + " Loaded."); });
-  ResumeNext([&] { f_.panel.DrawMeters(); });
+  g_.CurRoom = static_cast<uint8_t>(g_.StartRoom >= 1 && g_.StartRoom <= RoomCount ? g_.StartRoom : 1);
+  panel_.sRoom.SetCaption(std::to_string(g_.CurRoom));
+  ResumeNext([&] { nav_.EnterRoom(); });
+  platform_.SetPointer(PointerShape::Normal);
+  ResumeNext([&] { panel_.ShowText(g_.TowerTitle + " Loaded."); });
+  ResumeNext([&] { panel_.DrawMeters(); });
 }
 
 void Lifecycle::mnewgame_Click() {
   ResetGame("Loading Tower...");
-  f_.g.TowerFile = StartTowerPath(f_.ProgramFolder);
+  g_.TowerFile = StartTowerPath(programFolder_);
   StartLoadedTower();
-  ResumeNext([&] { f_.renderer.RefreshRoom(); });
-  ResumeNext([&] { f_.panel.ShowEnterText(); });
+  ResumeNext([&] { renderer_.RefreshRoom(); });
+  ResumeNext([&] { panel_.ShowEnterText(); });
 }
 
 void Lifecycle::mnew_Click() {
   ResetGame("Reloading Tower...");
-  if (f_.g.TowerFile.empty()) f_.g.TowerFile = StartTowerPath(f_.ProgramFolder);
+  if (g_.TowerFile.empty()) g_.TowerFile = StartTowerPath(programFolder_);
   StartLoadedTower();
-  if (!f_.vars.TowerLinkLoad) ResumeNext([&] { f_.renderer.RefreshRoom(); });
-  f_.vars.TowerLinkLoad = 0;
-  if (f_.Window.Visible) ResumeNext([&] { f_.panel.ShowEnterText(); });
+  if (!vars_.TowerLinkLoad) ResumeNext([&] { renderer_.RefreshRoom(); });
+  vars_.TowerLinkLoad = 0;
+  if (window_.Visible) ResumeNext([&] { panel_.ShowEnterText(); });
 }
 
 void Lifecycle::mloadtow_Click() {
   FileDialogRequest request;
   request.Title = "Open Nibbet 3 Tower";
   request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
-  request.InitialFolder = TowersFolder(f_.ProgramFolder);
-  const std::string chosen = f_.platform.OpenFileDialog(request);
+  request.InitialFolder = TowersFolder(programFolder_);
+  const std::string chosen = platform_.OpenFileDialog(request);
   if (chosen.empty()) return;
-  f_.g.TowerFile = chosen;
+  g_.TowerFile = chosen;
   if (!ResumeNext([&] { mnew_Click(); }))
-    f_.platform.MessageBox("Nibbet 3 could not load the tower " + chosen + ". This tower may not be a Nibbet 3 tower.",
+    platform_.MessageBox("Nibbet 3 could not load the tower " + chosen + ". This tower may not be a Nibbet 3 tower.",
                            MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void Lifecycle::mLevEdit_Click() {
-  if (f_.platform.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) ==
-      MsgAnswer::Yes)
-    f_.OpenEditor();
+  if (platform_.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) ==
+      MsgAnswer::Yes &&
+      OpenEditor)
+    OpenEditor();
 }
 
 void Lifecycle::mhow_Click() {
-  if (!f_.platform.OpenTextViewer(JoinPath(f_.ProgramFolder, "help.txt")))
-    f_.platform.MessageBox("There was an error opening Help.txt with Notepad.exe.", MsgButtons::Ok, MsgIcon::Warning);
+  if (!platform_.OpenTextViewer(JoinPath(programFolder_, "help.txt")))
+    platform_.MessageBox("There was an error opening Help.txt with Notepad.exe.", MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void Lifecycle::ToggleCheck(const char* name) {
-  if (MenuItem* item = f_.Item(name)) item->SetChecked(!item->Checked);
+  if (MenuItem* item = menu_.Find(name)) item->SetChecked(!item->Checked);
 }
 
 void Lifecycle::mSlide_Click() { ToggleCheck("mSlide"); }
 void Lifecycle::mnuShowText_Click() { ToggleCheck("mnuShowText"); }
 void Lifecycle::msound_Click() { ToggleCheck("msound"); }
 
-void Lifecycle::Form_Paint() { ResumeNext([&] { f_.renderer.RefreshRoom(); }); }
+void Lifecycle::Form_Paint() { ResumeNext([&] { renderer_.RefreshRoom(); }); }
 
 void Lifecycle::mquit_Click() { Form_Unload(); }
 
 void Lifecycle::Form_Unload() {
-  Recorder::Input input(f_.recorder, "close");
   // Closing the game window in test play goes back to the editor.
-  if (f_.testPlay.Active()) return f_.testPlay.End();
+  if (testPlay_.Active()) return testPlay_.End();
   // Quitting while the tower editor is open leaves the editor first; keeping
   // it open there keeps the program running.
-  if (f_.EditorOpen() && f_.Editor->Form_QueryUnload()) return;
+  if (EditorStaysOpen && EditorStaysOpen()) return;
   SaveOptions();
-  if (f_.Checked("mmusic")) ResumeNext([&] { f_.sound.mmusic_Click(); });
-  f_.panel.ShowTextWait(AppTitle + "\r" + ClosingCredit);
-  if (f_.g.EffectsSpeed > 1) f_.panel.Wait(6);
-  ResumeNext([&] { f_.sprites.UnloadSprites(); });
-  f_.Window.SetVisible(false);
-  f_.platform.EndProgram();
+  if (menu_.IsChecked("mmusic")) ResumeNext([&] { sound_.mmusic_Click(); });
+  panel_.ShowTextWait(AppTitle + "\r" + ClosingCredit);
+  if (g_.EffectsSpeed > 1) panel_.Wait(6);
+  ResumeNext([&] { sprites_.UnloadSprites(); });
+  window_.SetVisible(false);
+  platform_.EndProgram();
 }
 
 }  // namespace nibbet

@@ -1,21 +1,46 @@
 #pragma once
 // How the game window starts, starts over, keeps its options between runs,
-// and ends; the menu bar and the commands that belong to no other area.
+// and ends; the commands of the menu bar that belong to no other area.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace nibbet {
 
-class frmMain;
-class Platform;
+class Abilities;
+class Effects;
+struct GameState;
 struct MenuItem;
+class Platform;
+class Renderer;
+class RoomNavigation;
+class SoundMusic;
+class SpriteBank;
+class StatusPanel;
+class TestPlay;
+class TowerFiles;
+struct WindowState;
+struct WindowVars;
+
+// The largest zoom of the window.
+inline constexpr int MaxZoom = 4;
 
 class Lifecycle {
  public:
-  explicit Lifecycle(frmMain& f) : f_(f) {}
+  // A new game resets the hero, the abilities, the panel and the bombs, reads
+  // the tower (or test play's copy) and sets up its first room; the options
+  // live in the menu's check marks and the window's zoom.
+  Lifecycle(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
+            WindowState& window, MenuItem& menu, TowerFiles& towers, SpriteBank& sprites, Renderer& renderer,
+            Effects& effects, StatusPanel& panel, Abilities& abilities, RoomNavigation& nav, SoundMusic& sound,
+            TestPlay& testPlay);
 
-  void BuildMenu();
+  // Set by the window, which owns the editor: opens it on the game's tower.
+  std::function<void()> OpenEditor;
+  // Set by the window: the editor is open and, asked to close first, stays
+  // open (the program then goes on).
+  std::function<bool()> EditorStaysOpen;
 
   // Start-up of the game window; commandLine is the program's arguments.
   void Form_Load(const std::string& commandLine);
@@ -64,7 +89,21 @@ class Lifecycle {
 
   void UpdateZoomItems();
 
-  frmMain& f_;
+  GameState& g_;
+  WindowVars& vars_;
+  Platform& platform_;
+  const std::string programFolder_;
+  WindowState& window_;
+  MenuItem& menu_;
+  TowerFiles& towers_;
+  SpriteBank& sprites_;
+  Renderer& renderer_;
+  Effects& effects_;
+  StatusPanel& panel_;
+  Abilities& abilities_;
+  RoomNavigation& nav_;
+  SoundMusic& sound_;
+  TestPlay& testPlay_;
   int zoomSetting_ = 0;  // the zoom the player chose (stored as "Zoom")
   int windowZoom_ = 1;   // the zoom to come back to from full screen
 };

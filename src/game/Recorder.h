@@ -13,7 +13,6 @@
 
 namespace nibbet {
 
-class frmMain;
 struct MenuItem;
 
 class Recorder {

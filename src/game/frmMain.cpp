@@ -23,7 +23,8 @@ frmMain::frmMain(GameState& state, Platform& platform_)
           explosion, clock, sound, testPlay, lifecycle),
       sound(state, platform_, ProgramFolder, Menu, panel),
       saves(state, vars, platform_, ProgramFolder, *this, panel, effects, sprites, sound),
-      lifecycle(*this),
+      lifecycle(state, vars, platform_, ProgramFolder, Window, Menu, towers, sprites, renderer, effects, panel, abilities,
+                nav, sound, testPlay),
       clock(state, vars, platform_, Window, *this, panel, renderer, keys, cells, damage, floors, explosion, boss),
       laser(state, vars, *this, renderer, panel, explosion, keys),
       end(state, vars, *this, renderer, effects, panel, floors, clock),
@@ -31,11 +32,69 @@ frmMain::frmMain(GameState& state, Platform& platform_)
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
-  lifecycle.BuildMenu();
+  BuildMenu();
   towers.LoadNewGraphics = [this] { sprites.LoadNewGraphics(); };
   testPlay.OnReturned = [this] {
     if (Editor) Editor->TestPlayEnded();
   };
+  lifecycle.OpenEditor = [this] { OpenEditor(); };
+  lifecycle.EditorStaysOpen = [this] { return EditorOpen() && Editor->Form_QueryUnload(); };
+}
+
+// The menu bar: every command of the window and the area that runs it.
+void frmMain::BuildMenu() {
+  MenuItem& bar = Menu;
+  bar.Name = "menubar";
+  auto click = [](MenuItem& item, std::function<void()> command) -> MenuItem& {
+    item.Click = std::move(command);
+    return item;
+  };
+
+  MenuItem& file = bar.Add("mfile", "&File");
+  click(file.Add("mnewgame", "&New Game"), [this] { lifecycle.mnewgame_Click(); });
+  click(file.Add("mnew", "&Restart Tower", "F2"), [this] { lifecycle.mnew_Click(); });
+  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), [this] { saves.mOpenLast_Click(); });
+  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), [this] { saves.mopen_Click(); });
+  click(file.Add("mSave", "&Save Game", "F4"), [this] { saves.mSave_Click(); });
+  click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [this] { saves.mSaveAs_Click(); });
+  file.Add("sep1", "-").Separator = true;
+  click(file.Add("mquit", "&Quit", "Ctrl+X; Ctrl+Q"), [this] { lifecycle.mquit_Click(); });
+
+  MenuItem& options = bar.Add("moptions", "&Options");
+  click(options.Add("mSlide", "3d Room &Effects", "F5"), [this] { lifecycle.mSlide_Click(); }).Checked = true;
+  click(options.Add("mnuShowText", "Enter/Exit Room Text", "F6"), [this] { lifecycle.mnuShowText_Click(); }).Checked = true;
+  click(options.Add("msound", "&Sound Effects", "F7"), [this] { lifecycle.msound_Click(); }).Checked = true;
+  click(options.Add("mmusic", "&Music", "F8"), [this] { sound.mmusic_Click(); }).Checked = true;
+  MenuItem& tunes = options.Add("mtunes", "&Tunes");
+  tunes.Visible = false;
+  for (int k = 0; k < 4; ++k)
+    click(tunes.Add("msong" + std::to_string(k), "&" + std::to_string(k + 1)), [this, k] { sound.msong_Click(k); });
+  tunes.Items[0]->Checked = true;
+  MenuItem& zoom = options.Add("mzoom", "&Zoom");
+  for (int z = 1; z <= MaxZoom; ++z)
+    click(zoom.Add("mzoom" + std::to_string(z), "&" + std::to_string(z) + "\u00d7"), [this, z] { lifecycle.mzoom_Click(z); });
+  click(options.Add("mnuFullScreen", "&Full Screen", "F11; Alt+Return"), [this] { lifecycle.SetFullScreen(!Window.FullScreen); });
+  // Dialogs of the desktop front end, which gives them their commands.
+  options.Add("mnuControls", "&Controls\u2026");
+  options.Add("mnuVolume", "&Volume\u2026");
+
+  MenuItem& towers = bar.Add("mlevels", "&Towers");
+  click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { lifecycle.mloadtow_Click(); });
+  click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { lifecycle.mLevEdit_Click(); });
+
+  MenuItem& secret = bar.Add("RCLICK", "&Secret");
+  secret.Visible = false;
+  click(secret.Add("mpws", "Enter Cheat..."), [this] { cheats.mpws_Click(); });
+
+  MenuItem& attack = bar.Add("mnuMagic", "&Attack");
+  click(attack.Add("mnuLasers", "&Laser 1"), [this] { abilities.mnuLasers_Click(); }).Checked = true;
+  click(attack.Add("mnuBombs", "&Bomb 2"), [this] { abilities.mnuBombs_Click(); });
+  click(attack.Add("mnuEsp", "&ESP 3"), [this] { abilities.mnuEsp_Click(); });
+  click(attack.Add("mnuFreeze", "Time &Freeze 4"), [this] { abilities.mnuFreeze_Click(); });
+  click(attack.Add("mnuLight", "L&ight 5"), [this] { abilities.mnuLight_Click(); });
+
+  MenuItem& help = bar.Add("mhelp", "&Help");
+  click(help.Add("mhow", "&Help File...", "F1"), [this] { lifecycle.mhow_Click(); });
 }
 
 frmMain::~frmMain() = default;
@@ -67,6 +126,11 @@ void frmMain::Form_MouseDown(int16_t button, int16_t shift, double x, double y) 
 }
 
 void frmMain::Image1_MouseDown() { keys.Image1_MouseDown(); }
+
+void frmMain::Form_Unload() {
+  Recorder::Input input(recorder, "close");
+  lifecycle.Form_Unload();
+}
 
 void frmMain::OpenEditor() {
   ReapEditor();

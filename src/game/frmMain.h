@@ -93,6 +93,9 @@ class frmMain : private WindowCommands {
   void Form_MouseDown(int16_t button, int16_t shift, double x, double y);
   // A mouse button on the hero's portrait in the status panel.
   void Image1_MouseDown();
+  // The window is closed (test play goes back to the editor, an open editor
+  // is asked first, else the program ends).
+  void Form_Unload();
 
   // Records the inputs while set (--record).
   Recorder* recorder = nullptr;
@@ -112,6 +115,8 @@ class frmMain : private WindowCommands {
   std::optional<RoomCopy> EditorClipboard;
 
  private:
+  void BuildMenu();
+
   // What the rules ask of the window, passed on to the area that does it.
   void Playsound(int n) override;
   int EnterRoom() override;

@@ -185,7 +185,7 @@ void GameWindow::hideEvent(QHideEvent* event) {
 void GameWindow::closeEvent(QCloseEvent* event) {
   // The game decides: closing stores the options and ends the program.
   event->ignore();
-  game_.lifecycle.Form_Unload();
+  game_.Form_Unload();
 }
 
 void GameWindow::ForwardKey(const QKeyEvent& event) {
