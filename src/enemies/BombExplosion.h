@@ -1,8 +1,11 @@
 #pragma once
 // The explosion of a bomb, and the small explosion of a bowling ball.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+
+#include "state/Declarations.h"
 
 namespace nibbet {
 
@@ -42,6 +45,22 @@ class BombExplosion {
   std::function<void(const PlacedBomb& bomb, bool inView)> OnExplode;
 
  private:
+  // The bomb's room as it was, [column][row], with a ring of Wall around it.
+  using Snapshot = std::array<std::array<uint8_t, RoomSide + 2>, RoomSide + 2>;
+  enum class AreaEnd { Whole, SwitchPressed, HeroDead };
+
+  bool InView(int room) const;
+  // The 3 x 3 area: cracked walls fall, a switch is pressed (which ends
+  // the area), the hero in it is hit.
+  AreaEnd BlastArea(const PlacedBomb& bomb, const Snapshot& before, int hc, int hr);
+  // The blast's growing circles, in view, with their pauses; false when
+  // another game began during one.
+  bool Rings(int bx, int by, int room, bool switchPressed, uint64_t game);
+  void KillEnemiesAround(int bx, int by, int room);
+  // The boss in reach is pushed away; true when he stood over a hole and
+  // the blast destroyed him.
+  bool HitBoss(int bx, int by);
+
   GameState& g_;
   WindowVars& vars_;
   WindowCommands& commands_;

@@ -145,8 +145,6 @@ void EnemyClock::Tick() {
       if (stats) stats->TickEnds();
     }
   } tickEnds{stats};
-  bool redraw = false;
-  bool fuseSoundPlayed = false;
 
   // The held movement key walks the hero one step per tick.
   if (vars_.HeldKey != 0) {
@@ -156,6 +154,23 @@ void EnemyClock::Tick() {
   }
   if (!window_.Visible || window_.Minimised || panel_.WaitRunning() || vars_.WaitingForKey) return;
 
+  bool redraw = HeroIdles();
+  if (!DrainFreeze()) {
+    if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) {
+      redraw = true;
+      bool endTick = false;
+      ResumeNext([&] { endTick = boss_.BossStep(); });
+      if (endTick) return;
+    }
+    redraw |= BurnFuses();
+    redraw |= MoveEnemies();
+  }
+  redraw |= StepSpiral();
+  if (redraw) ResumeNext([&] { renderer_.DrawRoom(); });
+}
+
+bool EnemyClock::HeroIdles() {
+  bool redraw = false;
   ResumeNext([&] {
     if (vars_.TextTicks > 0) --vars_.TextTicks;
     else panel_.HideMessage();
@@ -184,79 +199,79 @@ void EnemyClock::Tick() {
       redraw = true;
     }
   }
+  return redraw;
+}
 
-  bool frozen = false;
-  if (vars_.FreezeActive) {
-    if (vars_.FreezeCountdown == 0) {
-      vars_.FreezeCountdown = 10;
-      if (g_.Power <= 0) {
-        vars_.FreezeActive = 0;
-        panel_.labMagic.SetForeColor(Abilities::RestColour);  // red only while the freeze runs
-      } else {
-        --g_.Power;  // the freeze costs power even with infinite power
-      }
+bool EnemyClock::DrainFreeze() {
+  if (!vars_.FreezeActive) return false;
+  if (vars_.FreezeCountdown == 0) {
+    vars_.FreezeCountdown = 10;
+    if (g_.Power <= 0) {
+      vars_.FreezeActive = 0;
+      panel_.labMagic.SetForeColor(Abilities::RestColour);  // red only while the freeze runs
     } else {
-      --vars_.FreezeCountdown;
+      --g_.Power;  // the freeze costs power even with infinite power
     }
-    ResumeNext([&] { panel_.DrawMeters(); });
-    frozen = vars_.FreezeActive != 0;
+  } else {
+    --vars_.FreezeCountdown;
   }
+  ResumeNext([&] { panel_.DrawMeters(); });
+  return vars_.FreezeActive != 0;
+}
 
-  if (!frozen) {
-    if (g_.Mecha.Alive && g_.Mecha.Room == g_.CurRoom) {
-      redraw = true;
-      bool endTick = false;
-      ResumeNext([&] { endTick = boss_.BossStep(); });
-      if (endTick) return;
+bool EnemyClock::BurnFuses() {
+  bool redraw = false;
+  bool fuseSoundPlayed = false;
+  for (int k = 0; k <= 100; ++k) {
+    PlacedBomb& bomb = g_.BombList[k];
+    if (!bomb.Active) continue;
+    redraw = true;
+    if (++bomb.Tick != 8) continue;
+    bomb.Tick = 0;
+    if (bomb.Fuse > 0) --bomb.Fuse;
+    if (!fuseSoundPlayed) {
+      ResumeNext([&] { commands_.Playsound(9); });
+      fuseSoundPlayed = true;
     }
+    // The blast frees the slot itself; the hero may drop a new bomb into
+    // it during the blast's pauses.
+    if (bomb.Fuse == 0) ResumeNext([&] { explosion_.ExplodeBomb(bomb); });
+  }
+  return redraw;
+}
 
-    for (int k = 0; k <= 100; ++k) {
-      PlacedBomb& bomb = g_.BombList[k];
-      if (!bomb.Active) continue;
-      redraw = true;
-      if (++bomb.Tick != 8) continue;
-      bomb.Tick = 0;
-      if (bomb.Fuse > 0) --bomb.Fuse;
-      if (!fuseSoundPlayed) {
-        ResumeNext([&] { commands_.Playsound(9); });
-        fuseSoundPlayed = true;
+bool EnemyClock::MoveEnemies() {
+  bool redraw = false;
+  ++vars_.TickPhase;
+  for (int m = 1; m <= g_.ActorCount; ++m) {
+    Actor& a = g_.Actors[m];
+    if (a.Room != g_.CurRoom) continue;
+    redraw = true;
+    if (a.Kind == KindBowlingBall) {
+      if (++a.Frame >= 4) a.Frame = 0;
+      if (a.Alive) ResumeNext([&] { BallStep(m); });
+    } else if (a.Kind == KindSlug && vars_.TickPhase == 2) {
+      if (++a.SlugFrame >= 3) a.SlugFrame = 1;
+      if (!a.Alive) {
+        ResumeNext([&] {
+          renderer_.EraseSlug(m);
+          renderer_.DrawSlug(m);
+        });
+      } else {
+        ResumeNext([&] { SlugStep(m); });
       }
-      // The blast frees the slot itself; the hero may drop a new bomb into
-      // it during the blast's pauses.
-      if (bomb.Fuse == 0) ResumeNext([&] { explosion_.ExplodeBomb(bomb); });
-    }
-
-    ++vars_.TickPhase;
-    for (int m = 1; m <= g_.ActorCount; ++m) {
-      Actor& a = g_.Actors[m];
-      if (a.Room != g_.CurRoom) continue;
-      redraw = true;
-      if (a.Kind == KindBowlingBall) {
-        if (++a.Frame >= 4) a.Frame = 0;
-        if (a.Alive) ResumeNext([&] { BallStep(m); });
-      } else if (a.Kind == KindSlug && vars_.TickPhase == 2) {
-        if (++a.SlugFrame >= 3) a.SlugFrame = 1;
-        if (!a.Alive) {
-          ResumeNext([&] {
-            renderer_.EraseSlug(m);
-            renderer_.DrawSlug(m);
-          });
-        } else {
-          ResumeNext([&] { SlugStep(m); });
-        }
-      }
-    }
-    if (vars_.TickPhase == 2) vars_.TickPhase = 0;
-  }
-
-  if (vars_.SpiralActive && !vars_.FreezeActive) {
-    if (++vars_.SpiralTicks >= 5) {
-      redraw = true;
-      ResumeNext([&] { floors_.ContSpiral(Tile::VisibleHole); });
-      vars_.SpiralTicks = 0;
     }
   }
-  if (redraw) ResumeNext([&] { renderer_.DrawRoom(); });
+  if (vars_.TickPhase == 2) vars_.TickPhase = 0;
+  return redraw;
+}
+
+bool EnemyClock::StepSpiral() {
+  if (!vars_.SpiralActive || vars_.FreezeActive) return false;
+  if (++vars_.SpiralTicks < 5) return false;
+  ResumeNext([&] { floors_.ContSpiral(Tile::VisibleHole); });
+  vars_.SpiralTicks = 0;
+  return true;
 }
 
 void EnemyClock::BallStep(int index) {

@@ -63,6 +63,19 @@ class EnemyClock {
 
  private:
   void Tick();
+  // The tick's steps; each says whether the frame must be composed again.
+  // The message line's countdown, the dizzy spin, the idle blink and the end
+  // of a step's frame or of the hurt pose.
+  bool HeroIdles();
+  // Time Freeze costs a Power point every 11 ticks; true while it holds
+  // everything still.
+  bool DrainFreeze();
+  // The fuses of the bombs of every room; a fuse that runs out sets its bomb off.
+  bool BurnFuses();
+  // The balls of the room every tick, its slugs every second one.
+  bool MoveEnemies();
+  // Every fifth tick the spiral takes the next cell.
+  bool StepSpiral();
   // How many of the coming ticks would only count, as things stand.
   int QuietTicksAhead() const;
   // What such a tick does.

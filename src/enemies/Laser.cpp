@@ -128,16 +128,7 @@ void Laser::Shoot(LaserShot& shot, uint64_t game) {
   for (int c = hc + d.dc, w = hr + d.dr; c >= 1 && c <= RoomSide && w >= 1 && w <= RoomSide; c += d.dc, w += d.dr) {
     uint8_t& tile = g_.RoomMap(c, w, g_.CurRoom);
     if (tile == Tile::CherryBomb) {
-      // A lit cherry bomb goes off at once, with a record of its own.
-      tile = Tile::LitCherryBomb;
-      PlacedBomb cherry;
-      cherry.X = static_cast<uint8_t>(c);
-      cherry.Y = static_cast<uint8_t>(w);
-      cherry.Fuse = 5;
-      cherry.TileUnder = Tile::Floor;
-      cherry.Active = VbTrue;
-      cherry.Room = g_.CurRoom;
-      explosion_.ExplodeBomb(cherry);
+      LightCherry(tile, c, w);
       if (replaced()) {
         shot.Stop = "game";
         return;
@@ -154,33 +145,13 @@ void Laser::Shoot(LaserShot& shot, uint64_t game) {
     shot.Cells.emplace_back(c, w);
     DrawBeam(field, beam, false, edge(vertical ? w : c));
 
-    for (int k = 0; k <= 100; ++k) {
-      PlacedBomb& bomb = g_.BombList[k];
-      if (bomb.Active && bomb.Room == g_.CurRoom && bomb.X == c && bomb.Y == w) {
-        explosion_.ExplodeBomb(bomb);
-        break;
-      }
-    }
+    SetOffBombIn(c, w);
     if (replaced()) {
       shot.Stop = "game";
       return;
     }
 
-    for (int i = 1; i <= g_.ActorCount; ++i) {
-      Actor& a = g_.Actors[i];
-      if (a.Room != g_.CurRoom || !a.Alive) continue;
-      if (a.Kind == KindBowlingBall && GetBowlX(a.X) == c && GetBowlY(a.Y) == w) {
-        a.Alive = 0;
-        explosion_.DrawExplosion(a.X + 16, a.Y + 25);
-      } else if (a.Kind == KindSlug && GetSlugX(a.X) == c && GetSlugY(a.Y) == w) {
-        a.Alive = 0;
-        commands_.Playsound(8);
-      } else {
-        continue;
-      }
-      ++g_.EnemiesKilled;
-      break;  // one kill per cell
-    }
+    KillFirstEnemyIn(c, w);
 
     Actor& mecha = g_.Mecha;
     if (mecha.Alive && mecha.Room == g_.CurRoom && w == br && (c == bc || c == bc + 1)) {
@@ -202,6 +173,49 @@ void Laser::Shoot(LaserShot& shot, uint64_t game) {
   }
   shot.Stop = "edge";
   renderer_.RefreshRoom();
+}
+
+// A lit cherry bomb goes off at once, with a record of its own.
+void Laser::LightCherry(uint8_t& tile, int c, int w) {
+  tile = Tile::LitCherryBomb;
+  PlacedBomb cherry;
+  cherry.X = static_cast<uint8_t>(c);
+  cherry.Y = static_cast<uint8_t>(w);
+  cherry.Fuse = 5;
+  cherry.TileUnder = Tile::Floor;
+  cherry.Active = VbTrue;
+  cherry.Room = g_.CurRoom;
+  explosion_.ExplodeBomb(cherry);
+}
+
+// The first placed bomb lying on the cell goes off.
+void Laser::SetOffBombIn(int c, int w) {
+  for (int k = 0; k <= 100; ++k) {
+    PlacedBomb& bomb = g_.BombList[k];
+    if (bomb.Active && bomb.Room == g_.CurRoom && bomb.X == c && bomb.Y == w) {
+      explosion_.ExplodeBomb(bomb);
+      return;
+    }
+  }
+}
+
+// One kill per cell: the first live enemy standing on it.
+void Laser::KillFirstEnemyIn(int c, int w) {
+  for (int i = 1; i <= g_.ActorCount; ++i) {
+    Actor& a = g_.Actors[i];
+    if (a.Room != g_.CurRoom || !a.Alive) continue;
+    if (a.Kind == KindBowlingBall && GetBowlX(a.X) == c && GetBowlY(a.Y) == w) {
+      a.Alive = 0;
+      explosion_.DrawExplosion(a.X + 16, a.Y + 25);
+    } else if (a.Kind == KindSlug && GetSlugX(a.X) == c && GetSlugY(a.Y) == w) {
+      a.Alive = 0;
+      commands_.Playsound(8);
+    } else {
+      continue;
+    }
+    ++g_.EnemiesKilled;
+    return;
+  }
 }
 
 }  // namespace nibbet

@@ -59,6 +59,10 @@ class Laser {
     int HeroEdge;   // a y for a vertical beam, an x for a horizontal one
   };
   void Shoot(LaserShot& shot, uint64_t game);
+  // What the beam does to the cell it reaches.
+  void LightCherry(uint8_t& tile, int c, int w);
+  void SetOffBombIn(int c, int w);
+  void KillFirstEnemyIn(int c, int w);
   // Both lines up to the coordinate to: from their starts (the start
   // segment) or from the hero's cell edge (the part over the cells).
   void DrawBeam(CPictureDC& on, const Beam& beam, bool fromStart, int to);

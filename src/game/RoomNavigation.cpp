@@ -59,8 +59,19 @@ int RoomNavigation::EnterRoom() {
   if (room == 0) return 0;
   if (room > RoomCount) throw std::out_of_range("no such room");
   ResumeNext([&] { sound_.RoomMusic(); });
+  const bool crushed = PaintAndSwitch(room);
+  ActorsOnSwitchedCells(room);
+  PlaceNibbetAtStart();
+  DropBombs();
+  vars_.FallKills = 0;
+  vars_.SpiralActive = 0;
+  ApplyRoomTags(room);
+  return crushed && !vars_.InfiniteLife ? 1 : 0;
+}
 
-  // The room picture, with the switching tiles as SwitchState has them.
+// The room picture, with the switching tiles as SwitchState has them. True
+// when a Switching Wall has just closed on the hero's cell.
+bool RoomNavigation::PaintAndSwitch(uint8_t room) {
   const int heroX = GetNibbetX(g_), heroY = GetNibbetY(g_);
   bool crushed = false;
   for (int y = 1; y <= RoomSide; ++y)
@@ -80,8 +91,11 @@ int RoomNavigation::EnterRoom() {
       }
       renderer_.PaintCell(x, y);
     }
+  return crushed;
+}
 
-  // Enemies standing where a switching tile has just changed.
+// Enemies standing where a switching tile has just changed.
+void RoomNavigation::ActorsOnSwitchedCells(uint8_t room) {
   for (int i = 1; i <= g_.ActorCount; ++i) {
     Actor& a = g_.Actors[i];
     if (a.Room != room || !a.Alive) continue;
@@ -103,12 +117,12 @@ int RoomNavigation::EnterRoom() {
       ++g_.EnemiesKilled;
     }
   }
+}
 
-  PlaceNibbetAtStart();
-
-  // Bombs of every room lying over a hole drop to the room below; one caught
-  // by a closing wall goes off. A bomb over a hole in room 1 has no room
-  // below and stays where it is.
+// Bombs of every room lying over a hole drop to the room below; one caught
+// by a closing wall goes off. A bomb over a hole in room 1 has no room
+// below and stays where it is.
+void RoomNavigation::DropBombs() {
   for (int k = 0; k <= 100; ++k) {
     PlacedBomb& b = g_.BombList[k];
     if (!b.Active || !TileMap::InRange(b.X, b.Y, b.Room)) continue;
@@ -127,10 +141,10 @@ int RoomNavigation::EnterRoom() {
       break;
     }
   }
+}
 
-  vars_.FallKills = 0;
-  vars_.SpiralActive = 0;
-
+// The room's light, its falls, its spiral and its boss.
+void RoomNavigation::ApplyRoomTags(uint8_t room) {
   Renderer& r = renderer_;
   const int16_t tags = g_.Rooms[room].Tags;
   if (tags & TagLittleLight)
@@ -152,7 +166,6 @@ int RoomNavigation::EnterRoom() {
     m.Dir = 1;
     g_.Rooms[room].Tags = static_cast<int16_t>(tags - TagMecha);  // he comes once per loaded tower
   }
-  return crushed && !vars_.InfiniteLife ? 1 : 0;
 }
 
 void RoomNavigation::PlaceNibbetAtStart() {

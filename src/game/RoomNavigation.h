@@ -55,6 +55,12 @@ class RoomNavigation {
   std::string LinkFile(int exit) const;
 
  private:
+  // The steps of EnterRoom.
+  bool PaintAndSwitch(uint8_t room);
+  void ActorsOnSwitchedCells(uint8_t room);
+  void DropBombs();
+  void ApplyRoomTags(uint8_t room);
+
   enum class Entry { Up, Down };
   void Arrive(Entry entry);
   bool CanFall() const;
