@@ -39,7 +39,7 @@
 
 namespace nibbet {
 
-class frmMain : private WindowCommands {
+class frmMain final : private WindowCommands {
  public:
   frmMain(GameState& state, Platform& platform);
   ~frmMain();
