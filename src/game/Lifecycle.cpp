@@ -14,12 +14,12 @@
 #include "gfx/StatusPanel.h"
 #include "platform/ControlModels.h"
 #include "platform/Platform.h"
-#include "play/Abilities.h"
 #include "platform/ResumeNext.h"
+#include "play/Abilities.h"
 #include "state/Declarations.h"
+#include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 #include "state/WindowVars.h"
-#include "state/ProgramPaths.h"
 
 namespace nibbet {
 
@@ -216,16 +216,15 @@ void Lifecycle::ResetHeroForTower() {
 }
 
 void Lifecycle::ResetAbilitiesAndBombs() {
-  StatusPanel& panel = panel_;
   ResumeNext([&] {
-    panel.labMagic.SetForeColor(Abilities::RestColour);
+    panel_.labMagic.SetForeColor(Abilities::RestColour);
     abilities_.mnuLasers_Click();
   });
   vars_.InfiniteLife = 0;
   vars_.InfinitePower = 0;
   vars_.FreezeActive = 0;
   vars_.FreezeCountdown = 10;
-  panel.labMagic.Changed();
+  panel_.labMagic.Changed();
   g_.CheatsUsed = 0;
   for (PlacedBomb& bomb : g_.BombList) bomb.Active = 0;
 }
@@ -235,9 +234,8 @@ void Lifecycle::ResetGame(const std::string& loadingText) {
   // A walk of the game before stops: its key may have come up while a box
   // (the death question) had the keyboard, and the game never heard it.
   vars_.HeldKey = 0;
-  StatusPanel& panel = panel_;
   ResumeNext([&] {
-    panel.ShowTextWait(loadingText);
+    panel_.ShowTextWait(loadingText);
     platform_.SetPointer(PointerShape::Busy);
   });
   ResetHeroForTower();
@@ -249,8 +247,8 @@ void Lifecycle::ResetGame(const std::string& loadingText) {
   g_.HeroX = 145;
   g_.HeroY = 145;
   ResetAbilitiesAndBombs();
-  panel.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
-  panel.skey.SetCaption(std::to_string(g_.Inventory[1]));
+  panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
+  panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
 }
 
 // The steps New Game and Restart Tower share after the tower file is known.
@@ -298,10 +296,9 @@ void Lifecycle::mloadtow_Click() {
 }
 
 void Lifecycle::mLevEdit_Click() {
-  if (platform_.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question) ==
-      MsgAnswer::Yes &&
-      OpenEditor)
-    OpenEditor();
+  const MsgAnswer answer =
+      platform_.MessageBox("This will end the current game. Are you sure?", MsgButtons::YesNo, MsgIcon::Question);
+  if (answer == MsgAnswer::Yes && OpenEditor) OpenEditor();
 }
 
 void Lifecycle::mhow_Click() {

@@ -146,8 +146,8 @@ void SavedGames::Resume(const SavedGame& save) {
   for (PlacedBomb& bomb : g_.BombList) bomb.Active = 0;
 
   ApplySavedGame(save, g_);
-  ++vars_.GameCount;   // a rule running under the load must not act on the old game
-  vars_.HeldKey = 0;   // nor a walk of it go on (see ResetGame)
+  ++vars_.GameCount;  // a rule running under the load must not act on the old game
+  vars_.HeldKey = 0;  // nor a walk of it go on (see ResetGame)
 
   // The music: the song the save names, restarted only when it changes.
   const std::string music = MusicFromSave(save.MusicFile);
