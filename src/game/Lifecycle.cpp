@@ -17,6 +17,7 @@
 #include "platform/ResumeNext.h"
 #include "play/Abilities.h"
 #include "state/Declarations.h"
+#include "state/FileAccess.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 #include "state/WindowVars.h"
@@ -198,8 +199,17 @@ void Lifecycle::Form_Load(const std::string& commandLine) {
   g_.BowlStep = 15;
   g_.HeroVisible = VbTrue;
   effects_.AdjustScreenSettings();
+  RemoveLeftOverSaves();
   g_.TowerFile = commandLine.empty() ? StartTowerPath(programFolder_) : TowerPathFromCommandLine(commandLine);
   mnew_Click();
+}
+
+void Lifecycle::RemoveLeftOverSaves() {
+  // A save killed part of the way leaves its temporary file beside the file
+  // it was to replace; nothing else would ever remove it.
+  for (const std::string& root : {programFolder_, platform_.UserDataFolder()})
+    if (!root.empty())
+      for (const char* kind : {"towers", "savegame"}) RemoveStaleTemporaryFiles(JoinPath(root, kind));
 }
 
 void Lifecycle::ResetHeroForTower() {

@@ -83,6 +83,8 @@ class Lifecycle {
   static std::string TowerPathFromCommandLine(const std::string& commandLine);
 
  private:
+  // Removes old temporary files of killed saves from the folders the game saves in.
+  void RemoveLeftOverSaves();
   void ResetGame(const std::string& loadingText);
   void StartLoadedTower();
   void ToggleCheck(const char* item);

@@ -65,8 +65,17 @@ void SavedGames::Report(const std::string& text) {
   platform_.MessageBox(text, MsgButtons::Ok, MsgIcon::None);
 }
 
-bool SavedGames::SaveGame(const std::string& path) {
-  if (path.empty()) return false;
+bool SavedGames::SaveGame(const std::string& path) { return !WriteSave(path); }
+
+void SavedGames::SaveAndReport(const std::string& path) {
+  if (const std::error_code ec = WriteSave(path))
+    Report("Nibbet 3 could not save the file " + path + ".\r" + WriteFailureReason(path, ec));
+  else
+    g_.LastSaveFile = path;
+}
+
+std::error_code SavedGames::WriteSave(const std::string& path) {
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
   std::string music = platform_.Music().FileName();
   if (music.empty()) music = NoMusicName;
   if (g_.TowerFile.empty()) g_.TowerFile = StartTowerPath(programFolder_);
@@ -77,13 +86,14 @@ bool SavedGames::SaveGame(const std::string& path) {
   } catch (const std::exception&) {
     ec = std::make_error_code(std::errc::io_error);
   }
-  if (ec) return false;
+  if (ec) return ec;
   ResumeNext([&] { panel_.ShowText("Game Saved."); });
-  return true;
+  return {};
 }
 
 std::string SavedGames::MusicFromSave(const std::string& stored) const {
-  if (stored.empty() || stored == NoMusicName) return {};
+  // A path no folder of this game could hold is not looked up at all.
+  if (stored.empty() || stored == NoMusicName || !IsUsablePath(stored)) return {};
   std::string name = stored;
   std::replace(name.begin(), name.end(), '\\', '/');  // a save from the old platform
   std::error_code ec;
@@ -172,7 +182,7 @@ void SavedGames::mSave_Click() {
     return;
   }
   BusyPointer busy(platform_);
-  if (!SaveGame(path)) Report("Nibbet 3 could not save the file " + path + ".");
+  SaveAndReport(path);
 }
 
 void SavedGames::mSaveAs_Click() {
@@ -183,10 +193,7 @@ void SavedGames::mSaveAs_Click() {
   const std::string chosen = platform_.SaveFileDialog(request);
   if (chosen.empty()) return;
   BusyPointer busy(platform_);
-  if (SaveGame(chosen))
-    g_.LastSaveFile = chosen;
-  else
-    Report("Nibbet 3 could not save the file " + chosen + ".");
+  SaveAndReport(chosen);
 }
 
 void SavedGames::mopen_Click() {

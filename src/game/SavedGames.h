@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace nibbet {
 
@@ -58,6 +59,10 @@ class SavedGames {
  private:
   FileDialogRequest DialogRequest(const std::string& title);
   void Report(const std::string& text);
+  // Writes the running game; the error of the write, if any.
+  std::error_code WriteSave(const std::string& path);
+  // Saves, remembers path as the last save, or reports why it failed.
+  void SaveAndReport(const std::string& path);
   // The steps that resume play from a checked save.
   void Resume(const SavedGame& save);
 

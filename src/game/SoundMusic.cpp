@@ -5,6 +5,7 @@
 #include "gfx/StatusPanel.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
+#include "state/FileAccess.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet {
@@ -96,8 +97,10 @@ void SoundMusic::Tunes_StatusUpdate() {
 }
 
 std::string SoundMusic::MidiPath(const std::string& name) const {
-  // The name comes from a tower file: it may only name a file in the midi folder.
-  return FileInFolder(JoinPath(programFolder_, "midi"), name);
+  // The name comes from a tower file: it may only name a file in the midi
+  // folder, and not a FIFO or a device (the player would wait on it for ever).
+  const std::string path = FileInFolder(JoinPath(programFolder_, "midi"), name);
+  return IsNonRegularFile(path) ? std::string() : path;
 }
 
 void SoundMusic::SwitchFile(const std::string& path) {

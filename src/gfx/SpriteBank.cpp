@@ -3,6 +3,7 @@
 #include "gfx/Assets.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
+#include "state/FileAccess.h"
 #include "state/ProgramPaths.h"
 
 namespace nibbet {
@@ -19,7 +20,7 @@ std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& pr
                                        const std::string& fileName) {
   // The name comes from a tower file: it may only name a file inside PICS.
   const std::string path = FileInFolder(JoinPath(programFolder, "PICS"), fileName);
-  if (path.empty()) return nullptr;
+  if (path.empty() || IsNonRegularFile(path)) return nullptr;
   auto picture = platform.DecodePicture(path);
   if (!picture || picture->Width <= 0 || picture->Height <= 0) return nullptr;
   // A picture smaller than a cell leaves the rest of its cell black.

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "state/Cp1252.h"
+#include "state/MessageText.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 
@@ -139,7 +140,7 @@ class TowerFields {
     }
     if (negative) value = -value;
     if (tooBig || value < min || value > max)
-      throw BadField{f.Line, name.Text() + " is " + std::string(f.Text) + ", outside " + std::to_string(min) + " to " +
+      throw BadField{f.Line, name.Text() + " is " + ShortenedField(std::string(f.Text)) + ", outside " + std::to_string(min) + " to " +
                                  std::to_string(max)};
     return value;
   }
@@ -250,8 +251,8 @@ using ImportFn = bool (*)(std::span<const uint8_t>, LegacyTower&, LegacyImportEr
 // be read or is not a whole tower of its format (nothing is changed then).
 bool ImportFile(GameState& g, const std::string& path, ImportFn import) {
   std::vector<uint8_t> bytes;
-  const std::error_code ec = ReadFileBytes(ResolveCaseInsensitive(path), bytes, MaxLegacyFileSize + 1);
-  if (ec || bytes.size() > MaxLegacyFileSize) return false;
+  const std::error_code ec = ReadFileBytes(ResolveCaseInsensitive(path), bytes, MaxLegacyFileSize);
+  if (ec) return false;
   auto tower = std::make_unique<LegacyTower>();
   tower->Map = g.RoomMap;
   tower->SwitchMap = g.SwitchMap;

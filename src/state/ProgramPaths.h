@@ -3,9 +3,27 @@
 // one letter case ("towers", "PICS", "Start.NBT") but the file system may hold
 // them in another, so names are matched without regard to case.
 
+#include <cstddef>
 #include <string>
 
 namespace nibbet {
+
+// The limits on a name a file gives relative to one of the game's folders
+// (a tower's links, tile pictures, room music), and on any path the game
+// opens. Far beyond what a tower needs, far below what makes a look-up slow.
+inline constexpr std::size_t MaxComponentBytes = 255;
+inline constexpr std::size_t MaxNameBytes = 1024;
+inline constexpr std::size_t MaxNameComponents = 8;
+inline constexpr std::size_t MaxPathBytes = 4096;
+
+// Whether a name a file gives stays inside the folder it is relative to:
+// not empty, not absolute, no "..", no NUL, and within the limits above.
+// Backslashes count as separators (names written on the old platform).
+bool IsNameInsideFolder(const std::string& name);
+
+// Whether a full path is one the game will open: no NUL, no component over
+// MaxComponentBytes, MaxPathBytes in all.
+bool IsUsablePath(const std::string& path);
 
 // The path with each component that does not exist as written replaced by an
 // entry of the same name in another letter case, when its folder holds one.
@@ -18,8 +36,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 // A file a tower names inside one of the program's folders (a room's music
 // in midi, a tile picture in PICS): folder + "/" + name with backslashes
-// read as separators, resolved case-insensitively; "" for a name that is
-// empty, absolute or climbs out of the folder with "..".
+// read as separators, resolved case-insensitively; "" for a name that does
+// not stay inside the folder (IsNameInsideFolder).
 std::string FileInFolder(const std::string& folder, const std::string& name);
 
 // The start tower: program folder + "/towers/" + "start.nbt".
@@ -37,8 +55,14 @@ std::string PlayerFolder(const std::string& programFolder, const std::string& us
 
 // A tower a link names: in the program's towers folder, else in the
 // player's own (per-user) one when it is there; as written for the
-// program's folder when neither holds it.
+// program's folder when neither holds it, or when the name would leave the
+// folder (nothing is looked up then).
 std::string LinkedTowerPath(const std::string& programFolder, const std::string& userFolder, const std::string& name);
+
+// Whether the tower reader may open path: a usable path without "..", and
+// under a towers folder only a name that stays inside it. Refused paths are
+// reported as missing towers.
+bool IsTowerPathAllowed(const std::string& path, const std::string& programFolder, const std::string& userFolder);
 
 // Same file or folder name in any letter case.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "state/MessageText.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 
@@ -288,7 +289,10 @@ std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, 
   const auto tower = [&](std::string text) { out.push_back({0, 0, 0, std::move(text)}); };
   const auto room = [&](int r, std::string text, int x = 0, int y = 0) { out.push_back({r, x, y, std::move(text)}); };
   const std::string towers = TowersFolder(programFolder);
-  const auto towerExists = [&](const std::string& name) { return FileExists(ResolveCaseInsensitive(towers + name)); };
+  // A name that would leave its folder counts as missing and is not looked up.
+  const auto towerExists = [&](const std::string& name) {
+    return IsNameInsideFolder(name) && FileExists(ResolveCaseInsensitive(towers + name));
+  };
 
   // The tower as a whole.
   if (info.StartRoom < 1 || info.StartRoom > RoomCount)
@@ -298,12 +302,12 @@ std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, 
           std::to_string(MaxSpawnMarkers) + ".");
   for (const auto& [name, which] : {std::pair{&info.LinkTop, "top"}, std::pair{&info.LinkBottom, "bottom"}})
     if (!name->empty() && !towerExists(*name))
-      tower("The " + std::string(which) + " link names " + *name + ", which is not in the towers folder.");
+      tower("The " + std::string(which) + " link names " + ShortenedField(*name) + ", which is not in the towers folder.");
   const std::string pics = JoinPath(programFolder, "PICS");
   for (int code = 0; code < Tile::PictureCount; ++code) {
     const std::string& name = info.NewGraphics[code];
     if (!name.empty() && !FileExists(FileInFolder(pics, name)))
-      tower("The picture " + name + " of tile " + std::to_string(code) + " is not in the PICS folder.");
+      tower("The picture " + ShortenedField(name) + " of tile " + std::to_string(code) + " is not in the PICS folder.");
   }
 
   // Room by room.
@@ -349,7 +353,7 @@ std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, 
       std::string name = record.Music;
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mid") != 0) name += ".mid";  // as the game plays it
       if (!FileExists(FileInFolder(midi, name)))
-        room(r, "The room music " + name + " is not in the midi folder.");
+        room(r, "The room music " + ShortenedField(name) + " is not in the midi folder.");
     }
     if ((record.Tags & TagLastMecha) && !(record.Tags & TagMecha))
       room(r, "This room is tagged Last Mecha Nibbet but not Mecha Nibbet: the boss never comes here, so he can "

@@ -12,6 +12,7 @@
 
 #include "platform/Platform.h"
 #include "state/Cp1252.h"
+#include "state/MessageText.h"
 #include "state/ProgramPaths.h"
 
 namespace fs = std::filesystem;
@@ -43,37 +44,8 @@ void TowerInfoFields(Io& io, Info& info) {
   io(info.EndMessage);
 }
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-// The error a test asked this step to fail with, if any.
-std::error_code InjectedFault(ReplaceStep step) { return ReplaceFileFault ? ReplaceFileFault(step) : std::error_code(); }
-
-// Closes a descriptor when it goes out of scope.
-struct FileHandle {
-  int fd = -1;
-  ~FileHandle() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::error_code WriteAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-// The permissions a newly created file gets.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
+// A path for a message: a refused one may be any length.
+std::string QuotedPath(const std::string& path) { return IsUsablePath(path) ? path : ShortenedField(path); }
 
 // What became of one attempt to load a tower file.
 enum class Outcome {
@@ -91,10 +63,10 @@ struct LoadedTower {
 Outcome LoadTower(const std::string& path, bool rawForEditor, LoadedTower& out) {
   std::vector<uint8_t> bytes;
   const std::error_code ec = ReadFileBytes(ResolveCaseInsensitive(path), bytes, MaxTowerFileSize);
-  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory ||
-      ec == std::errc::is_a_directory || IsAccessError(ec))
-    return Outcome::CannotOpen;
-  if (ec == std::errc::io_error) return Outcome::Invalid;  // a read error of an opened file
+  // A FIFO or a device is not a tower there to be read, as a missing file.
+  if (IsMissingFileError(ec) || IsAccessError(ec) || ec == std::errc::filename_too_long) return Outcome::CannotOpen;
+  // A read error of an opened file, or more than any tower can hold.
+  if (ec == std::errc::io_error || ec == FileTooLargeError()) return Outcome::Invalid;
   if (ec) return Outcome::Failed;
   if (!ParseTowerPrefix(bytes, out.Map, out.Info)) return Outcome::Invalid;
   if (!rawForEditor && CountSpawnMarkers(out.Map) > MaxSpawnMarkers) return Outcome::Invalid;
@@ -195,88 +167,6 @@ void DerivePlayState(GameState& g) {
   g.ActorCount = static_cast<int16_t>(n);
 }
 
-std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::size_t limit) {
-  FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return LastError();
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return LastError();
-  if (S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  // One more byte than the size tells, to see a file that grew at once.
-  const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-  std::size_t got = 0;
-  out.resize(std::min(limit, expected));
-  while (got < limit) {
-    if (got == out.size()) out.resize(std::min(limit, std::max<std::size_t>(got * 2, 65536)));
-    const std::size_t asked = out.size() - got;
-    const ssize_t n = ::read(file.fd, out.data() + got, asked);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-    // A regular file gives less than asked only at its end: no read more to see it.
-    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(n) < asked) break;
-  }
-  out.resize(got);
-  return {};
-}
-
-std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
-  fs::path target(path);
-  std::error_code ec;
-  // Saving through a link writes the file it points at, not over the link.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::weakly_canonical(target, ec);
-    if (ec) return ec;
-    target = real;
-  }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  if (auto err = InjectedFault(ReplaceStep::Create)) return err;
-  FileHandle file{::mkstemp(temp.data())};
-  if (file.fd < 0) return LastError();
-  struct Cleanup {
-    const std::string& temp;
-    bool keep = false;
-    ~Cleanup() {
-      if (!keep) ::unlink(temp.c_str());
-    }
-  } cleanup{temp};
-
-  struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-  if (::fchmod(file.fd, mode) != 0) return LastError();
-  if (auto err = InjectedFault(ReplaceStep::Write)) return err;
-  if (auto err = WriteAll(file.fd, bytes)) return err;
-  if (auto err = InjectedFault(ReplaceStep::Sync)) return err;
-  if (::fsync(file.fd) != 0) return LastError();
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0) return LastError();
-  if (auto err = InjectedFault(ReplaceStep::Rename)) return err;
-  if (::rename(temp.c_str(), target.c_str()) != 0) return LastError();
-  cleanup.keep = true;
-  // The rename lives in the folder: flush it too, so a power cut after the
-  // save cannot bring the old name back. The file is in place already, so a
-  // folder that cannot be flushed (some file systems refuse) is no failure.
-  FileHandle dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) ::fsync(dir.fd);
-  return {};
-}
-
-std::error_code ReplaceWritableFile(const std::string& path, std::span<const uint8_t> bytes) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
-    return std::make_error_code(std::errc::permission_denied);
-  return ReplaceFileBytes(path, bytes);
-}
-
-bool IsAccessError(const std::error_code& ec) {
-  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-         ec == std::errc::read_only_file_system;
-}
-
 void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
   // Looked up on the disk only when a failure needs it.
   std::string start;
@@ -301,22 +191,30 @@ void TowerFiles::ReadTowerFile(std::string& path, bool rawForEditor) {
     }
   };
 
+  // A link that would leave the towers folder, or a path too long to open
+  // (and to keep in a saved game), is not opened at all: it is reported as a
+  // missing tower.
+  const std::string programFolder = platform_.ProgramFolder(), userFolder = platform_.UserDataFolder();
+  const auto load = [&](LoadedTower& out) {
+    if (!IsTowerPathAllowed(path, programFolder, userFolder)) return Outcome::CannotOpen;
+    return LoadTower(path, rawForEditor, out);
+  };
   step([&] {
     auto loaded = std::make_unique<LoadedTower>();
-    Outcome outcome = LoadTower(path, rawForEditor, *loaded);
+    Outcome outcome = load(*loaded);
     if (outcome == Outcome::CannotOpen && !SamePath(path, startPath())) {
-      show("The Tower " + path + " was not found! \rNibbet 3 will load " + startPath() + " instead.");
+      show("The Tower " + QuotedPath(path) + " was not found! \rNibbet 3 will load " + startPath() + " instead.");
       path = startPath();
-      outcome = LoadTower(path, rawForEditor, *loaded);
+      outcome = load(*loaded);
     }
     // A truncated file, or one whose string count runs past its end, is a
     // damaged tower like one with too many spawn markers: the start tower
     // is played instead of a half-read one.
     if (outcome == Outcome::Invalid) {
-      show("The Tower " + path + " is not a valid Nibbet 3 Tower! It may be damaged or corrupt.\rNibbet 3 will load " +
+      show("The Tower " + QuotedPath(path) + " is not a valid Nibbet 3 Tower! It may be damaged or corrupt.\rNibbet 3 will load " +
            startPath() + " instead.");
       path = startPath();
-      outcome = LoadTower(path, rawForEditor, *loaded);
+      outcome = load(*loaded);
     }
     if (outcome != Outcome::Loaded) {
       // Even the start tower failed: keep what is loaded and go on.
@@ -343,7 +241,8 @@ bool TowerFiles::WriteTowerFile(const std::string& path) {
   if (ec) {
     platform_.MessageBox("The Tower " + path +
                              (IsAccessError(ec) ? " is read only and could not be saved."
-                                                : " can not be saved! Please try again."),
+                                                : " can not be saved! Please try again.") +
+                             "\r" + WriteFailureReason(path, ec),
                          MsgButtons::Ok, MsgIcon::None);
     return false;
   }

@@ -12,6 +12,7 @@
 
 #include "state/ByteImage.h"
 #include "state/Declarations.h"
+#include "state/FileAccess.h"
 
 namespace nibbet {
 
@@ -53,29 +54,6 @@ int CountSpawnMarkers(const TileMap& map);
 // more than MaxSpawnMarkers be there anyway, the extra ones become Floor
 // without an actor.
 void DerivePlayState(GameState& g);
-
-// The bytes of a file, at most limit of them. A folder fails with EISDIR.
-std::error_code ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::size_t limit = SIZE_MAX);
-
-// Replaces the file path by bytes through a temporary file in the same
-// folder that is renamed over it, so a failure part of the way leaves the old
-// file whole and no temporary file behind. A replaced file keeps its
-// permissions.
-std::error_code ReplaceFileBytes(const std::string& path, std::span<const uint8_t> bytes);
-
-// As ReplaceFileBytes, but a file its owner may not write (what the old
-// platform's read-only attribute became) is refused with permission_denied.
-// The bit is looked at itself because access() always allows root.
-std::error_code ReplaceWritableFile(const std::string& path, std::span<const uint8_t> bytes);
-
-// Whether an error means the access rights refused it.
-bool IsAccessError(const std::error_code& ec);
-
-// The steps of ReplaceFileBytes. A test makes one of them fail through
-// ReplaceFileFault: a file system will not fail an fsync or a rename on
-// demand. Unset, every step runs as it is.
-enum class ReplaceStep { Create, Write, Sync, Rename };
-inline std::function<std::error_code(ReplaceStep)> ReplaceFileFault;
 
 // The game's tower reader and writer, with their messages and the fallback
 // to the start tower.

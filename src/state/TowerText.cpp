@@ -10,6 +10,7 @@
 #include <set>
 
 #include "state/Cp1252.h"
+#include "state/MessageText.h"
 #include "state/TowerFile.h"
 
 namespace nibbet {
@@ -200,7 +201,7 @@ class LineReader {
     return rest_.empty() || rest_.front() == '#';
   }
   void ExpectEnd() {
-    if (!AtEnd()) Fail("unexpected text \"" + std::string(rest_) + "\" at the end of the line");
+    if (!AtEnd()) Fail("unexpected text \"" + ShortenedField(std::string(rest_)) + "\" at the end of the line");
   }
   std::string_view Word() {
     SkipSpace();
@@ -215,7 +216,7 @@ class LineReader {
     long long v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (word.empty() || ec != std::errc() || end != word.data() + word.size())
-      Fail(what + " needs a whole number" + (word.empty() ? "" : ", not \"" + std::string(word) + "\""));
+      Fail(what + " needs a whole number" + (word.empty() ? "" : ", not \"" + ShortenedField(std::string(word)) + "\""));
     if (v < lo || v > hi) Fail(what + " " + std::string(word) + " is outside " + std::to_string(lo) + ".." +
                                 std::to_string(hi));
     return v;
@@ -268,7 +269,7 @@ class LineReader {
     for (std::size_t i = 0; i < word.size(); i += 2) {
       const int hi = HexValue(word[i]);
       const int lo = HexValue(word[i + 1]);
-      if (hi < 0 || lo < 0) Fail("trailing needs hex digits, not \"" + std::string(word) + "\"");
+      if (hi < 0 || lo < 0) Fail("trailing needs hex digits, not \"" + ShortenedField(std::string(word)) + "\"");
       out.push_back(static_cast<uint8_t>(hi * 16 + lo));
     }
   }
@@ -335,7 +336,7 @@ class SourceParser {
   }
 
   void Header(LineReader& in, const std::string& word) {
-    if (roomOnly_) in.Fail("\"" + word + "\" comes before the \"room N\" line");
+    if (roomOnly_) in.Fail("\"" + ShortenedField(word) + "\" comes before the \"room N\" line");
     TowerInfo& info = tower_->Info;
     if (word == "graphic") {
       const int code = static_cast<int>(in.Number(0, Tile::PictureCount - 1, "graphic"));
@@ -354,7 +355,7 @@ class SourceParser {
     } else if (IsRoomField(word)) {
       in.Fail(word + " belongs to a room; put it after a \"room N\" line");
     } else {
-      in.Fail("unknown field \"" + word + "\"");
+      in.Fail("unknown field \"" + ShortenedField(word) + "\"");
     }
   }
 
@@ -369,7 +370,7 @@ class SourceParser {
       return;
     }
     if (IsTowerField(word)) in.Fail(word + " belongs to the tower; put it before the first room");
-    if (!IsRoomField(word)) in.Fail("unknown field \"" + word + "\"");
+    if (!IsRoomField(word)) in.Fail("unknown field \"" + ShortenedField(word) + "\"");
     Once(in, word);
     if (const auto* text = FindField(RoomTexts, word)) {
       room.*text->Ptr = in.String(word);

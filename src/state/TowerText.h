@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "state/Declarations.h"
+#include "state/TowerFile.h"
 
 namespace nibbet {
 
@@ -45,6 +46,10 @@ struct TowerTextError : std::runtime_error {
 
 // The character of a tile code in the text, '?' for codes without one.
 char TileChar(int code);
+
+// The longest source a tower prints to: every byte of the largest tower
+// file as a six-character \uXXXX escape, with room for the lines around.
+constexpr std::size_t MaxTowerTextSize = 6 * MaxTowerFileSize + (1u << 20);
 
 std::string PrintTowerText(const TowerSource& tower);
 // Throws TowerTextError naming the first line that is wrong.

@@ -114,5 +114,46 @@ check "check: --json may come before the file" cmp "$work/faulty.json" "$work/fa
 check "check: an unreadable tower exits 2 with its message" \
   sh -c "test '$short_status' -eq 2 && grep -q 'not a whole tower file' '$work/short.err'"
 
+# Hostile files and names: nothing but a regular file is read or replaced,
+# reads stop at the game's caps, and nothing takes long.
+mkfifo "$work/fifo.nbt"
+check "info on a FIFO fails at once" \
+  sh -c "! timeout 5 '$tool' info '$work/fifo.nbt' >/dev/null 2>'$work/err' && grep -q 'not a regular file' '$work/err'"
+check "info on a device fails at once" \
+  sh -c "! timeout 5 '$tool' info /dev/zero >/dev/null 2>'$work/err' && grep -q 'not a regular file' '$work/err'"
+check "export onto a FIFO is refused and leaves the FIFO" \
+  sh -c "! timeout 5 '$tool' export '$game/towers/start.nbt' '$work/fifo.nbt' 2>'$work/err' &&
+         grep -q 'not a regular file' '$work/err' && test -p '$work/fifo.nbt'"
+mkdir "$work/folder.nbt"
+check "build onto a folder is refused and leaves the folder" \
+  sh -c "! '$tool' build '$work/start.txt' '$work/folder.nbt' 2>/dev/null && test -d '$work/folder.nbt'"
+check "no temporary file is left behind" sh -c "! ls -A '$work' | grep -q nibbet3-tmp"
+python3 -c 'import sys; sys.stdout.write("0" * (100 << 20))' >"$work/digits.txt"
+set +e
+timeout 20 "$tool" import ascii "$work/digits.txt" "$work/digits.nbt" 2>"$work/digits.err"
+digits_status=$?
+set -e
+check "a 100 MB digit field fails with a short message" \
+  sh -c "test '$digits_status' -eq 1 && test \$(wc -c <'$work/digits.err') -lt 400"
+long=$(python3 -c 'print("a/" * 16000 + "x.nbt")')
+printf 'startRoom 1\nlinkTop "%s"\n' "$long" >"$work/long.txt"
+"$tool" build "$work/long.txt" "$work/long.nbt"
+set +e
+timeout 5 "$tool" check "$work/long.nbt" >"$work/long.out"
+long_status=$?
+set -e
+check "check on a link of 16,000 components ends at once, quoting it short" \
+  sh -c "test '$long_status' -eq 1 && grep -q 'The top link names a/a/a/.*…, which is not in the towers folder' '$work/long.out' &&
+         test \$(wc -c <'$work/long.out') -lt 4000"
+cp "$work/faulty.nbt" "$work/$(printf 'caf\xe9.nbt')"
+set +e
+"$tool" check --json "$work/$(printf 'caf\xe9.nbt')" >"$work/latin.json"
+set -e
+check "check --json on a name that is not UTF-8 prints valid JSON" python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["file"].endswith("caf\ufffd.nbt"), d["file"]
+' <"$work/latin.json"
+
 echo "$passed passed, $failures failed"
 test "$failures" -eq 0

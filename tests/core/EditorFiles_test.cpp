@@ -252,7 +252,7 @@ TEST(EditorSave, AFailedSaveKeepsTheEditsMarkedAndTheOldFileWhole) {
   std::vector<uint8_t> before;
   ASSERT_FALSE(ReadFileBytes(f.TowerPath, before));
   ::chmod(f.TowerPath.c_str(), 0444);
-  const std::string readOnly = "msgbox:The Tower " + f.TowerPath + " is read only and could not be saved.";
+  const std::string readOnly = "msgbox:The Tower " + f.TowerPath + " is read only and could not be saved.\rPermission denied";
 
   e.Picture1_MouseDown(1, 0, 40, 40);
   e.RunMenu("mnuSave");

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,17 +41,25 @@ struct Failure {
   bool ReadOnlyFolder = false;
   bool DiskFull = false;
   bool TargetIsFolder = false;
+  // The second line of the message: the system's reason ("" for the target
+  // is not a regular file).
+  const char* Reason = "Input/output error";
 };
 
 const Failure Failures[] = {
     {"temporary file refused", ReplaceStep::Create},
-    {"write fails", ReplaceStep::Write, ENOSPC},
+    {"write fails", ReplaceStep::Write, ENOSPC, false, false, false, "No space left on device"},
     {"fsync fails", ReplaceStep::Sync},
     {"rename fails", ReplaceStep::Rename},
-    {"read-only folder", std::nullopt, EIO, true},
-    {"disk full", std::nullopt, EIO, false, true},
-    {"target is a folder", std::nullopt, EIO, false, false, true},
+    {"read-only folder", std::nullopt, EIO, true, false, false, "Permission denied"},
+    {"disk full", std::nullopt, EIO, false, true, false, "File too large"},
+    {"target is a folder", std::nullopt, EIO, false, false, true, ""},
 };
+
+// What a failed save's message says on its second line.
+std::string ReasonLine(const Failure& f, const fs::path& target) {
+  return "\r" + (*f.Reason ? std::string(f.Reason) : target.string() + " is not a regular file");
+}
 
 // Sets a failure up around one save into folder and takes it down again.
 class FailingWrite {
@@ -131,7 +146,8 @@ TEST(FailedSave, TheEditorKeepsItsEditsMarkedAndTheOldFile) {
                                   "save:Save Nibbet 3 Tower As",
                                   "msgbox:The Tower " + target.string() +
                                       (access ? " is read only and could not be saved."
-                                              : " can not be saved! Please try again.")}));
+                                              : " can not be saved! Please try again.") +
+                                      ReasonLine(f, target)}));
     EXPECT_TRUE(e.Modified);
     EXPECT_EQ(game.State.TowerFile, game.TowerPath);
     ExpectTargetUntouched(f, target, previous);
@@ -156,7 +172,8 @@ TEST(FailedSave, ASavedGameIsNotReportedAndTheOldFileStays) {
       game.Game->RunMenu("mSaveAs");
     }
     EXPECT_EQ(game.Platform.Texts("msgbox"),
-              std::vector<std::string>{"Nibbet 3 could not save the file " + target.string() + "."});
+              std::vector<std::string>{"Nibbet 3 could not save the file " + target.string() + "." +
+                                       ReasonLine(f, target)});
     EXPECT_NE(game.Game->panel.MessageShown(), "Game Saved.");
     EXPECT_EQ(game.State.LastSaveFile, "/before.nb3");
     ExpectTargetUntouched(f, target, previous);
@@ -221,6 +238,113 @@ TEST(KilledSave, TheFileIsAlwaysTheOldOrTheNewOneWhole) {
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
   }
+}
+
+// ---- what is not ours to replace ---------------------------------------------
+
+// The kind of file at a path, without following a last link.
+std::string KindOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "missing";
+  if (S_ISDIR(info.st_mode)) return "folder";
+  if (S_ISFIFO(info.st_mode)) return "FIFO";
+  if (S_ISCHR(info.st_mode)) return "device";
+  if (S_ISSOCK(info.st_mode)) return "socket";
+  return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+TEST(SafeWrite, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& target, const fs::path& folder)> make;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }},
+      {"FIFO", [](const fs::path& t, const fs::path&) { ::mkfifo(t.c_str(), 0600); }},
+      {"socket",
+       [](const fs::path& t, const fs::path&) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", t.c_str());
+         ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+         ::close(fd);
+       }},
+      {"link to a FIFO",
+       [](const fs::path& t, const fs::path& folder) {
+         ::mkfifo((folder / "real-fifo").c_str(), 0600);
+         fs::create_symlink(folder / "real-fifo", t);
+       }},
+      {"link to a folder",
+       [](const fs::path& t, const fs::path& folder) {
+         fs::create_directory(folder / "real-folder");
+         fs::create_symlink(folder / "real-folder", t);
+       }},
+      // A device node of the temp folder where one may be made (the
+      // superuser); elsewhere a link to one, which that user cannot replace
+      // in any case.
+      {"link to a device",
+       [](const fs::path& t, const fs::path& folder) {
+         const fs::path node = folder / "null-device";
+         if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
+           fs::create_symlink(node, t);
+         else
+           fs::create_symlink("/dev/null", t);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempProgramFolder folder;
+    const fs::path target = folder.Path / "out.nbt";
+    c.make(target, folder.Path);
+    const std::string kind = KindOf(target);
+    ASSERT_NE(kind, "missing");
+    const std::vector<uint8_t> bytes(100, 7);
+    const std::error_code ec = ReplaceFileBytes(target.string(), bytes);
+    EXPECT_TRUE(ec == NotRegularFileError() || ec == std::errc::is_a_directory) << ec.message();
+    EXPECT_EQ(WriteFailureReason(target.string(), ec), target.string() + " is not a regular file");
+    EXPECT_EQ(KindOf(target), kind);
+    for (const auto& entry : fs::directory_iterator(folder.Path))
+      EXPECT_EQ(entry.path().filename().string().find(TemporaryFileMark), std::string::npos) << entry.path();
+  }
+}
+
+TEST(SafeWrite, OldLeftOversOfKilledSavesGoAtTheNextSaveOrStart) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  const std::vector<std::string> leftOvers = {".a.nb3.nibbet3-tmp-Ab12Cd", ".b.nbt.nibbet3-tmp-xxxxxx"};
+  const std::vector<std::string> kept = {".c.nb3.nibbet3-tmp-young1", ".d.nbt.Ab12Cd", "e.nibbet3-tmp-Ab12Cd",
+                                         ".f.nibbet3-tmp-toolong"};
+  const auto prepare = [&](const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const std::string& name : leftOvers) {
+      WriteBytes(folder / name, std::vector<uint8_t>(10, 1));
+      fs::last_write_time(folder / name, old);
+    }
+    for (const std::string& name : kept) {
+      WriteBytes(folder / name, std::vector<uint8_t>(10, 1));
+      if (name != ".c.nb3.nibbet3-tmp-young1") fs::last_write_time(folder / name, old);
+    }
+  };
+  const auto left = [](const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().front() == '.' || entry.path().filename().string().starts_with("e."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+
+  TempProgramFolder save;
+  prepare(save.Path / "saves");
+  ASSERT_FALSE(ReplaceFileBytes((save.Path / "saves/game.nb3").string(), std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(left(save.Path / "saves"), expected);
+
+  GameFixture start;
+  prepare(start.Folder.Path / "savegame");
+  start.Start();
+  EXPECT_EQ(left(start.Folder.Path / "savegame"), expected);
 }
 
 }  // namespace

@@ -640,11 +640,15 @@ TEST(SafeSaving, AFailedSaveKeepsTheOldFileAndSaysSo) {
     const char* name;
     std::string file;
     std::optional<ReplaceStep> fail;
+    const char* reason;  // the message's second line
   };
   const Case cases[] = {
-      {"temporary file", "a.nb3", ReplaceStep::Create}, {"write", "b.nb3", ReplaceStep::Write},
-      {"fsync", "c.nb3", ReplaceStep::Sync},             {"rename", "d.nb3", ReplaceStep::Rename},
-      {"read-only file", "e.nb3", std::nullopt},         {"missing folder", "gone/f.nb3", std::nullopt},
+      {"temporary file", "a.nb3", ReplaceStep::Create, "Input/output error"},
+      {"write", "b.nb3", ReplaceStep::Write, "Input/output error"},
+      {"fsync", "c.nb3", ReplaceStep::Sync, "Input/output error"},
+      {"rename", "d.nb3", ReplaceStep::Rename, "Input/output error"},
+      {"read-only file", "e.nb3", std::nullopt, "Permission denied"},
+      {"missing folder", "gone/f.nb3", std::nullopt, "No such file or directory"},
   };
   for (const bool asSaveGame : {false, true}) {
     for (const Case& c : cases) {
@@ -669,7 +673,8 @@ TEST(SafeSaving, AFailedSaveKeepsTheOldFileAndSaysSo) {
       else
         f.SaveAs(path);
       ReplaceFileFault = nullptr;
-      EXPECT_EQ(f.Messages(), std::vector<std::string>{"Nibbet 3 could not save the file " + path + "."});
+      EXPECT_EQ(f.Messages(),
+                std::vector<std::string>{"Nibbet 3 could not save the file " + path + ".\r" + c.reason});
       EXPECT_NE(f.Shown(), "Game Saved.");
       EXPECT_EQ(f.State.LastSaveFile, asSaveGame ? path : "/before.nb3");
       EXPECT_EQ(f.Platform.Pointer, PointerShape::Normal);

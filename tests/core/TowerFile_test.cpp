@@ -244,10 +244,11 @@ TEST_F(TowerFilesTest, FailedSaveShowsItsMessageAndLeavesThePreviousFile) {
          WriteBytes(p, previous);
          fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
        },
-       " is read only and could not be saved."},
-      {"missing folder", "nowhere/t.nbt", [](const fs::path&) {}, " can not be saved! Please try again."},
+       " is read only and could not be saved.\rPermission denied"},
+      {"missing folder", "nowhere/t.nbt", [](const fs::path&) {},
+       " can not be saved! Please try again.\rNo such file or directory"},
       {"a folder in the way", "dir.nbt", [](const fs::path& p) { fs::create_directory(p); },
-       " can not be saved! Please try again."},
+       " can not be saved! Please try again.\r" + (folder / "dir.nbt").string() + " is not a regular file"},
       // A file size limit fails the write part of the way, like a full disk.
       {"disk full", "full.nbt",
        [&](const fs::path& p) {
@@ -257,7 +258,7 @@ TEST_F(TowerFilesTest, FailedSaveShowsItsMessageAndLeavesThePreviousFile) {
          limit.rlim_cur = 1000;
          setrlimit(RLIMIT_FSIZE, &limit);
        },
-       " can not be saved! Please try again."},
+       " can not be saved! Please try again.\rFile too large"},
   };
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit original{};

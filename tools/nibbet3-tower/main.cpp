@@ -53,8 +53,10 @@ int Fail(const std::string& message) {
   return ExitFailed;
 }
 
-bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  if (const std::error_code ec = ReadFileBytes(path, bytes)) {
+// Reads with the game's own cap for the kind of file, so the tool stops
+// where the game would.
+bool ReadInput(const std::string& path, std::size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
+  if (const std::error_code ec = ReadFileBytes(path, bytes, limit)) {
     error = path + ": " + ec.message();
     return false;
   }
@@ -69,6 +71,13 @@ bool WriteOutput(const std::string& path, std::span<const uint8_t> bytes, std::s
   return true;
 }
 
+// File names are bytes and tower texts may hold anything: bytes that are
+// not UTF-8 come out as U+FFFD rather than stopping the output.
+template <class Json>
+std::string JsonText(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 nlohmann::json RoomJson(const TileMap& map, const RoomInfo& room, int r) {
   std::vector<int> tiles;
   for (int y = 1; y <= RoomSide; ++y)
@@ -81,7 +90,7 @@ nlohmann::json RoomJson(const TileMap& map, const RoomInfo& room, int r) {
 int Info(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadInput(path, bytes, error)) return Fail(error);
+  if (!ReadInput(path, MaxTowerFileSize, bytes, error)) return Fail(error);
   TileMap map;
   TowerInfo info;
   std::size_t used = 0;
@@ -110,14 +119,14 @@ int Info(const std::string& path) {
       {"playable", complete && markers <= MaxSpawnMarkers},
       {"warnings", warnings},
   };
-  std::cout << out.dump() << "\n";
+  std::cout << JsonText(out) << "\n";
   return complete ? ExitOk : ExitIncomplete;
 }
 
 int Export(const std::string& path, const std::string& outPath) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadInput(path, bytes, error)) return Fail(error);
+  if (!ReadInput(path, MaxTowerFileSize, bytes, error)) return Fail(error);
   TowerSource tower;
   if (!TowerSourceFromFile(bytes, tower))
     return Fail(path + ": not a whole tower file (it ends before its last field)");
@@ -130,7 +139,7 @@ int Export(const std::string& path, const std::string& outPath) {
 int Build(const std::string& sourcePath, const std::string& outPath) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadInput(sourcePath, bytes, error)) return Fail(error);
+  if (!ReadInput(sourcePath, MaxTowerTextSize, bytes, error)) return Fail(error);
   TowerSource tower;
   try {
     tower = ParseTowerText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -145,7 +154,7 @@ int Build(const std::string& sourcePath, const std::string& outPath) {
 int Import(const std::string& format, const std::string& inPath, const std::string& outPath) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadInput(inPath, bytes, error)) return Fail(error);
+  if (!ReadInput(inPath, MaxLegacyFileSize, bytes, error)) return Fail(error);
   // Writing the tower file over the file it comes from would lose the original.
   if (SamePath(inPath, outPath)) return Fail(outPath + ": the tower file would replace the file it is read from");
   auto tower = std::make_unique<LegacyTower>();
@@ -171,7 +180,7 @@ int Check(const std::string& path, bool json) {
   std::vector<uint8_t> bytes;
   std::string error;
   TowerSource tower;
-  if (!ReadInput(path, bytes, error) || !TowerSourceFromFile(bytes, tower)) {
+  if (!ReadInput(path, MaxTowerFileSize, bytes, error) || !TowerSourceFromFile(bytes, tower)) {
     std::cerr << "nibbet3-tower: " << (error.empty() ? path + ": not a whole tower file" : error) << "\n";
     return ExitUsage;
   }
@@ -179,7 +188,7 @@ int Check(const std::string& path, bool json) {
   if (json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const TowerFinding& f : findings) list.push_back({{"room", f.Room}, {"x", f.X}, {"y", f.Y}, {"text", f.Text}});
-    std::cout << nlohmann::ordered_json{{"file", path}, {"findings", list}}.dump() << "\n";
+    std::cout << JsonText(nlohmann::ordered_json{{"file", path}, {"findings", list}}) << "\n";
   } else if (findings.empty()) {
     std::cout << path << ": nothing found\n";
   } else {
