@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
 
 namespace nibbet {
@@ -59,7 +60,8 @@ std::vector<RecoveryCopies::Copy> RecoveryCopies::Newer() {
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     if (entry.path().extension() != ".nbt") continue;
     std::vector<uint8_t> note;
-    if (ReadFileBytes(entry.path().string() + NoteExtension, note)) continue;
+    // The note holds the tower's path: anything longer is not one of ours.
+    if (ReadFileBytes(entry.path().string() + NoteExtension, note, MaxPathBytes)) continue;
     Copy copy{std::string(note.begin(), note.end()), entry.path().string(), entry.last_write_time(ec)};
     if (ec) continue;
     std::error_code missing;
