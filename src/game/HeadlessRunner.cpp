@@ -194,6 +194,11 @@ std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
 
 using Json = nlohmann::ordered_json;
 
+// One line of JSON. The game's texts are bytes as the files held them (a
+// tower or save path, a title, a message): a byte that is not UTF-8 is
+// written as U+FFFD rather than ending the run.
+std::string JsonLine(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 class Runner {
  public:
   Runner(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
@@ -349,7 +354,7 @@ class Runner {
                               static_cast<double>(IntArg(c, 2)));
       });
     } else if (c.Verb == "dump") {
-      platform_.At(t, [this] { out_ << Dump().dump() << "\n" << std::flush; }, true);
+      platform_.At(t, [this] { out_ << JsonLine(Dump()) << "\n" << std::flush; }, true);
     } else if (c.Verb == "screenshot") {
       platform_.At(t, [this, c] { Screenshot(c); }, true);
     } else if (c.Verb == "splashshot") {

@@ -282,6 +282,20 @@ TEST(HeadlessRunner, TheBossClicksAndTheEditorsMouseReachTheEdgesOfTheRange) {
   EXPECT_EQ(r.Dumps[1]["editor"]["Modified"], false);  // every stroke missed the map
 }
 
+// A path that is not UTF-8 (any byte is allowed in a file name) is dumped
+// with U+FFFD in place of the bad byte, and the run goes on.
+TEST(HeadlessRunner, ADumpReplacesBytesThatAreNotUtf8) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const std::string tower = folder / "towers/odd\xFF.nbt";
+  WriteTower(tower, "Odd");
+  const RunResult r = RunScript(folder, "dump\ntick 1\ndump\n", tower);
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);  // each line parsed as JSON
+  EXPECT_EQ(r.Dumps[0]["TowerTitle"], "Odd");
+  EXPECT_EQ(r.Dumps[0]["TowerFile"], folder / "towers/odd\xEF\xBF\xBD.nbt");
+}
+
 TEST(HeadlessRunner, MovesTheBossAndShowsTheSpiralTheCheatsAndTheLayout) {
   TempProgramFolder folder;
   const std::vector<std::string> room(10, "..........");
