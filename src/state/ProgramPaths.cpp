@@ -32,6 +32,10 @@ std::string ResolveCaseInsensitive(const std::string& path) {
   fs::path resolved = input.root_path();
   bool matching = true;  // once a component is missing, later ones cannot be looked up
   for (const fs::path& part : input.relative_path()) {
+    if (!matching) {  // the rest as written, appended in place: linear however long
+      resolved /= part;
+      continue;
+    }
     fs::path candidate = resolved / part;
     if (matching && !fs::exists(candidate, ec)) {
       fs::path found;
