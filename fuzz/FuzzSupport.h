@@ -84,17 +84,16 @@ struct Game {
     Platform.ClearLog();
   }
   // Runs one input's work. The game may end itself (a quit, the end of the
-  // tower); the next input then gets a new window, as a new start would.
+  // tower), or wait for a key that no input brings (a pause) while it plays;
+  // the next input then gets a new window, as a new start would.
   template <class Work>
   void Run(Work&& work) {
     try {
       work();
     } catch (const ProgramEnded&) {
-      Window.reset();
-      State = GameState{};
-      Platform.Ended = false;
-      Window = std::make_unique<frmMain>(State, Platform);
-      Window->lifecycle.Form_Load("");
+      Restart();
+    } catch (const Starved&) {
+      Restart();
     }
     // A question asked again and again until it gets an answer would hang
     // the game.
@@ -103,6 +102,17 @@ struct Game {
     if (boxes > 1000) Fail("boxes keep coming for one input");
     // The log of one input does not pile up over the run.
     Platform.ClearLog();
+  }
+  // Lets the game play on for a few of its clock's ticks (50 ms each).
+  void Tick(int ticks) { Platform.RunFor(50 * ticks); }
+
+ private:
+  void Restart() {
+    Window.reset();
+    State = GameState{};
+    Platform.Ended = false;
+    Window = std::make_unique<frmMain>(State, Platform);
+    Window->lifecycle.Form_Load("");
   }
 };
 

@@ -15,8 +15,14 @@ findings=build-asan/fuzz-findings/$target
 mkdir -p "$work" "$findings"
 # New memory is not filled with a pattern: it is the larger part of a run.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-max_malloc_fill_size=0}
+# Tower files and saved games are 11 to 55 KB and more: without a length of
+# its own, libFuzzer never grows an input past the largest seed.
+longer=()
+case $target in
+  tower_file | tower_export | saved_game) longer=(-max_len=70000) ;;
+esac
 # An input that takes a minute counts as a hang: at the lowest priority on a
 # busy machine a plain one can wait many seconds for the processor.
 exec nice -n 19 "build-asan/fuzz_$target" "$work" "fuzz/corpus/$target" \
   -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$findings/"
+  -artifact_prefix="$findings/" "${longer[@]}"

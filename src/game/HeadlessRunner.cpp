@@ -66,6 +66,16 @@ double NumberArg(const Command& c, std::size_t i) {
   return v;
 }
 
+// A pixel coordinate as argument i: whole for a click, the boss and the
+// palette, any number for the editor's mouse (a NaN is out of range too).
+double PixelArg(const Command& c, std::size_t i, bool whole) {
+  const double v = whole ? static_cast<double>(IntArg(c, i)) : NumberArg(c, i);
+  if (!(v >= -MaxHeadlessPixel && v <= MaxHeadlessPixel))
+    throw ScriptError{c.Line, c.Verb + ": X and Y are pixels from -" + std::to_string(MaxHeadlessPixel) + " to " +
+                                  std::to_string(MaxHeadlessPixel)};
+  return v;
+}
+
 // Commands whose text is the rest of the line as written, '#' included.
 bool TakesRestOfLine(const std::string& verb) { return verb == "answer" || verb == "edtext" || verb == "clipboard"; }
 
@@ -83,8 +93,9 @@ std::string ClipboardText(const std::string& rest) {
   return text;
 }
 
-std::vector<Command> ParseScript(std::istream& in) {
+std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
   std::vector<Command> commands;
+  int64_t scriptMs = 0;  // what the ms and tick lines so far add up to
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -111,7 +122,16 @@ std::vector<Command> ParseScript(std::istream& in) {
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
-      if (IntArg(c, 0) < 0) throw ScriptError{number, "'" + c.Verb + "' needs a number of 0 or more"};
+      const long long n = IntArg(c, 0);
+      if (n < 0) throw ScriptError{number, "'" + c.Verb + "' needs a number of 0 or more"};
+      if (c.Verb != "seed") {
+        const int64_t step = c.Verb == "tick" ? 50 : 1;
+        // Compared as a count, so that a huge one cannot overflow the sum.
+        if (n > (maxScriptMs - scriptMs) / step)
+          throw ScriptError{number, "'" + c.Verb + "' takes the script past " + std::to_string(maxScriptMs) +
+                                        " ms of virtual time"};
+        scriptMs += n * step;
+      }
     } else if (c.Verb == "key") {
       IntArg(c, 0);
       if (c.Args.size() < 2 || (c.Args[1] != "down" && c.Args[1] != "up") ||
@@ -131,24 +151,26 @@ std::vector<Command> ParseScript(std::istream& in) {
       IntArg(c, 1);
       IntArg(c, 2);
       if (button != 1 && button != 2) throw ScriptError{number, "click: the button is 1 or 2"};
+      PixelArg(c, 1, true);
+      PixelArg(c, 2, true);
     } else if (c.Verb == "edmouse") {
       if (c.Args.size() != 4 || (c.Args[0] != "down" && c.Args[0] != "move" && c.Args[0] != "up"))
         throw ScriptError{number, "usage: edmouse down|move|up BUTTONS X Y"};
       const long long buttons = IntArg(c, 1);
       if (buttons < 0 || buttons > 7) throw ScriptError{number, "edmouse: BUTTONS is a bit set from 0 to 7"};
-      NumberArg(c, 2);
-      NumberArg(c, 3);
+      PixelArg(c, 2, false);
+      PixelArg(c, 3, false);
     } else if (c.Verb == "edpalette") {
       if (c.Args.size() != 2) throw ScriptError{number, "usage: edpalette X Y"};
-      IntArg(c, 0);
-      IntArg(c, 1);
+      PixelArg(c, 0, true);
+      PixelArg(c, 1, true);
     } else if (c.Verb == "edroom") {
       const long long room = IntArg(c, 0);
       if (c.Args.size() != 1 || room < 1 || room > RoomCount) throw ScriptError{number, "usage: edroom N (1 to 100)"};
     } else if (c.Verb == "mecha") {
       if (c.Args.size() != 2) throw ScriptError{number, "usage: mecha X Y"};
-      IntArg(c, 0);
-      IntArg(c, 1);
+      PixelArg(c, 0, true);
+      PixelArg(c, 1, true);
     } else if (c.Verb == "edkey") {
       IntArg(c, 0);
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
@@ -171,6 +193,11 @@ std::vector<Command> ParseScript(std::istream& in) {
 }
 
 using Json = nlohmann::ordered_json;
+
+// One line of JSON. The game's texts are bytes as the files held them (a
+// tower or save path, a title, a message): a byte that is not UTF-8 is
+// written as U+FFFD rather than ending the run.
+std::string JsonLine(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 class Runner {
  public:
@@ -327,7 +354,7 @@ class Runner {
                               static_cast<double>(IntArg(c, 2)));
       });
     } else if (c.Verb == "dump") {
-      platform_.At(t, [this] { out_ << Dump().dump() << "\n" << std::flush; }, true);
+      platform_.At(t, [this] { out_ << JsonLine(Dump()) << "\n" << std::flush; }, true);
     } else if (c.Verb == "screenshot") {
       platform_.At(t, [this, c] { Screenshot(c); }, true);
     } else if (c.Verb == "splashshot") {
@@ -628,9 +655,9 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   return RunHeadlessScript(options, in, out, err);
 }
 
-int CheckHeadlessScript(std::istream& in, std::ostream& err) {
+int CheckHeadlessScript(std::istream& in, std::ostream& err, int64_t maxScriptMs) {
   try {
-    ParseScript(in);
+    ParseScript(in, maxScriptMs);
   } catch (const ScriptError& e) {
     err << e.Line << ": " << e.What << "\n";
     return 1;
@@ -641,7 +668,7 @@ int CheckHeadlessScript(std::istream& in, std::ostream& err) {
 int RunHeadlessScript(const HeadlessOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<Command> script;
   try {
-    script = ParseScript(in);
+    script = ParseScript(in, options.MaxScriptMs);
   } catch (const ScriptError& e) {
     err << options.ScriptPath << ":" << e.Line << ": " << e.What << "\n";
     return 1;

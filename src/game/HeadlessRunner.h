@@ -3,6 +3,7 @@
 // the splash only when asked for) driven by a script of keys, clock time,
 // dialog answers, menu commands, mouse clicks, state dumps and screenshots.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -15,6 +16,15 @@ namespace nibbet {
 
 class frmMain;
 class frmStart;
+
+// The most virtual time the ms and tick lines of one script may add up to
+// (about eleven days of play): beyond it a script would keep the clock
+// running practically for ever.
+constexpr int64_t MaxHeadlessScriptMs = 1'000'000'000;
+// The pixel coordinates that click, mecha, edmouse and edpalette take: a
+// window's 16-bit range, which the drawing and the game's own casts to int
+// can hold whatever the zoom.
+constexpr int MaxHeadlessPixel = 32767;
 
 struct HeadlessOptions {
   std::string ScriptPath;
@@ -43,6 +53,9 @@ struct HeadlessOptions {
   // Called after each line of the script has been handled (with the line's
   // number); what it throws leaves the run.
   std::function<void(const GameState&, int line)> AfterCommand;
+  // A script whose ms and tick lines add up to more is refused before it
+  // runs (the fuzzer keeps its runs short with a lower one).
+  int64_t MaxScriptMs = MaxHeadlessScriptMs;
 };
 
 // Runs the script; dumps go to out, errors to err. Returns the exit code:
@@ -52,6 +65,6 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 int RunHeadlessScript(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
 // Only reads a script: 0 when every line is a command the runner takes, else
 // 1 with the line and what is wrong written to err.
-int CheckHeadlessScript(std::istream& script, std::ostream& err);
+int CheckHeadlessScript(std::istream& script, std::ostream& err, int64_t maxScriptMs = MaxHeadlessScriptMs);
 
 }  // namespace nibbet

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game's headless runner end to end: a script of commands against the
-# shipped start tower, a bad script, and an unknown option.
+# shipped start tower, a bad script, one out of range, and an unknown option.
 # Usage: headless.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -43,6 +43,14 @@ if "$game/nibbet3" --headless --script "$work/bad.txt" >/dev/null 2>"$work/err.t
   echo "a bad script must fail"; exit 1
 fi
 grep -q "bad.txt:2: unknown command 'walk'" "$work/err.txt"
+
+# Clock time out of range is refused before the game starts: nothing dumped.
+printf 'dump\nms 1000000001\n' >"$work/long.txt"
+if "$game/nibbet3" --headless --script "$work/long.txt" >"$work/long-out.txt" 2>"$work/err.txt"; then
+  echo "a script past the clock's range must fail"; exit 1
+fi
+grep -q "long.txt:2: 'ms' takes the script past 1000000000 ms of virtual time" "$work/err.txt"
+test ! -s "$work/long-out.txt"
 
 if "$game/nibbet3" --no-such-option 2>/dev/null; then
   echo "an unknown option must fail"; exit 1

@@ -211,6 +211,91 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
   }
 }
 
+// Clock time and pixels out of range are refused when the script is read:
+// nothing of it runs (no dump), and the checker names the same line.
+TEST(HeadlessRunner, ClockTimeAndPixelsOutOfRangeAreRefusedBeforeTheScriptRuns) {
+  const std::string pastTheClock = " takes the script past 1000000000 ms of virtual time";
+  const std::string offThePixels = ": X and Y are pixels from -32767 to 32767";
+  struct Case {
+    std::string script;
+    int line;  // 0: the script is taken
+    std::string error;
+  } cases[] = {
+      {"dump\nms 184467440737095517\n", 2, "'ms'" + pastTheClock},
+      {"tick 999999999999999999\n", 1, "'tick'" + pastTheClock},
+      {"ms 600000000\ndump\nms 400000001\n", 3, "'ms'" + pastTheClock},  // the sum over the script
+      {"tick 20000000\nms 1\n", 2, "'ms'" + pastTheClock},
+      {"ms 999999950\ntick 2\n", 2, "'tick'" + pastTheClock},
+      {"ms 999999950\ntick 1\nseed 99999999999\n", 0, ""},  // exactly the most; a seed is no time
+      {"click 2 99999999999 5\n", 1, "click" + offThePixels},
+      {"click 1 5 -32768\n", 1, "click" + offThePixels},
+      {"mecha 2147483647 2147483647\n", 1, "mecha" + offThePixels},
+      {"mecha 0 32768\n", 1, "mecha" + offThePixels},
+      {"edmouse move 1 nan 5\n", 1, "edmouse" + offThePixels},
+      {"edmouse down 1 5 1e300\n", 1, "edmouse" + offThePixels},
+      {"edmouse up 0 -32767.5 0\n", 1, "edmouse" + offThePixels},
+      {"edpalette 40000 0\n", 1, "edpalette" + offThePixels},
+      {"click 2 -32767 32767\nmecha 32767 -32767\nedmouse up 0 32767 -32767.0\nedpalette -32767 32767\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream script(c.script);
+    std::ostringstream checked;
+    EXPECT_EQ(CheckHeadlessScript(script, checked), c.line ? 1 : 0) << c.script;
+    if (c.line == 0) {
+      EXPECT_EQ(checked.str(), "") << c.script;
+      continue;
+    }
+    EXPECT_EQ(checked.str(), std::to_string(c.line) + ": " + c.error + "\n") << c.script;
+    TempProgramFolder folder;
+    const RunResult r = RunScript(folder, c.script);
+    EXPECT_EQ(r.Code, 1) << c.script;
+    EXPECT_TRUE(r.Dumps.empty()) << c.script;
+    EXPECT_NE(r.Errors.find("script.txt:" + std::to_string(c.line) + ": " + c.error), std::string::npos) << r.Errors;
+  }
+}
+
+// The far corners of the range are drawn and clicked without an overflow
+// (the sanitizer build runs this).
+TEST(HeadlessRunner, TheBossClicksAndTheEditorsMouseReachTheEdgesOfTheRange) {
+  TempProgramFolder folder;
+  const std::vector<std::string> room(10, "..........");
+  WriteTowerSource(folder / "towers/start.nbt", "title \"Edges\"\nstartRoom 1\n" + RoomSource(1, room, "tags 24"));
+  const RunResult r = RunScript(folder,
+                                "mecha 32767 32767\n"
+                                "tick 3\n"
+                                "mecha -32767 -32767\n"
+                                "tick 3\n"
+                                "click 2 32767 -32767\n"
+                                "click 2 -32767 32767\n"
+                                "dump\n"
+                                "answer yes\n"
+                                "menu mLevEdit\n"
+                                "edmouse down 1 32767 -32767\n"
+                                "edmouse move 1 -32767 32767\n"
+                                "edmouse up 0 -32767 -32767\n"
+                                "edpalette 32767 32767\n"
+                                "edpalette -32767 -32767\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);
+  EXPECT_EQ(r.Dumps[0]["mecha"]["Active"], -1);
+  EXPECT_EQ(r.Dumps[1]["editor"]["Modified"], false);  // every stroke missed the map
+}
+
+// A path that is not UTF-8 (any byte is allowed in a file name) is dumped
+// with U+FFFD in place of the bad byte, and the run goes on.
+TEST(HeadlessRunner, ADumpReplacesBytesThatAreNotUtf8) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  const std::string tower = folder / "towers/odd\xFF.nbt";
+  WriteTower(tower, "Odd");
+  const RunResult r = RunScript(folder, "dump\ntick 1\ndump\n", tower);
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);  // each line parsed as JSON
+  EXPECT_EQ(r.Dumps[0]["TowerTitle"], "Odd");
+  EXPECT_EQ(r.Dumps[0]["TowerFile"], folder / "towers/odd\xEF\xBF\xBD.nbt");
+}
+
 TEST(HeadlessRunner, MovesTheBossAndShowsTheSpiralTheCheatsAndTheLayout) {
   TempProgramFolder folder;
   const std::vector<std::string> room(10, "..........");
