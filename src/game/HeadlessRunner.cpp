@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include "game/frmStart.h"
 #include "platform/FakePlatform.h"
 #include "platform/ResumeNext.h"
+#include "state/FileAccess.h"
 
 namespace nibbet {
 
@@ -647,11 +647,12 @@ class Runner {
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-  std::ifstream in(options.ScriptPath);
-  if (!in) {
-    err << "cannot read the script " << options.ScriptPath << "\n";
+  std::vector<uint8_t> bytes;
+  if (const std::error_code ec = ReadFileBytes(options.ScriptPath, bytes, MaxScriptSize)) {
+    err << "cannot read the script " << options.ScriptPath << ": " << ec.message() << "\n";
     return 1;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   return RunHeadlessScript(options, in, out, err);
 }
 

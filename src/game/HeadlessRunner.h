@@ -3,6 +3,7 @@
 // the splash only when asked for) driven by a script of keys, clock time,
 // dialog answers, menu commands, mouse clicks, state dumps and screenshots.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -25,6 +26,8 @@ constexpr int64_t MaxHeadlessScriptMs = 1'000'000'000;
 // window's 16-bit range, which the drawing and the game's own casts to int
 // can hold whatever the zoom.
 constexpr int MaxHeadlessPixel = 32767;
+// The longest script read: a recorded hour of play is some megabytes.
+constexpr std::size_t MaxScriptSize = 64u << 20;
 
 struct HeadlessOptions {
   std::string ScriptPath;
