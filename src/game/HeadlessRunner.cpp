@@ -14,6 +14,7 @@
 #include "game/frmStart.h"
 #include "platform/FakePlatform.h"
 #include "platform/ResumeNext.h"
+#include "play/Keyboard.h"
 #include "state/FileAccess.h"
 
 namespace nibbet {
@@ -77,6 +78,13 @@ double PixelArg(const Command& c, std::size_t i, bool whole) {
 }
 
 // Commands whose text is the rest of the line as written, '#' included.
+// The shortcut text of a key code as the menus write it: "F2", "Shift+F3";
+// "" for keys that are no shortcut of the game window.
+std::string ShortcutName(int16_t code, int16_t shift) {
+  if (code < Vk::F1 || code > Vk::F1 + 11) return {};
+  return std::string(shift ? "Shift+" : "") + "F" + std::to_string(code - Vk::F1 + 1);
+}
+
 bool TakesRestOfLine(const std::string& verb) { return verb == "answer" || verb == "edtext" || verb == "clipboard"; }
 
 // The text of a clipboard command: a backslash and n stand for a line break.
@@ -327,6 +335,12 @@ class Runner {
       const bool down = c.Args[1] == "down";
       platform_.At(t, [this, code, shift, down] {
         if (!TakesInput()) return;
+        // A menu item's shortcut goes to its command, as the window's menu
+        // bar takes it before the game sees the key.
+        if (MenuItem* item = game_->Menu.FindShortcut(ShortcutName(code, shift))) {
+          if (down && item->Enabled && item->Click) item->Click();
+          return;
+        }
         if (down) game_->Form_KeyDown(code, shift);
         else game_->Form_KeyUp(code, shift);
       });
@@ -503,6 +517,8 @@ class Runner {
     j["clientHeight"] = f.Window.ClientHeight;
     j["fullScreen"] = f.Window.FullScreen;
     j["zoom"] = f.Window.Zoom;
+    j["windowTitle"] = f.Window.Caption;
+    j["waitCue"] = f.panel.WaitCueShown();
     j["panelHeight"] = f.panel.MapHeight;
     j["clockEnabled"] = f.clock.Enabled();
     j["textsShown"] = std::exchange(textsShown_, Json::array());

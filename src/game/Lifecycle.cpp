@@ -200,6 +200,8 @@ void Lifecycle::Form_Load(const std::string& commandLine) {
   g_.HeroVisible = VbTrue;
   effects_.AdjustScreenSettings();
   RemoveLeftOverSaves();
+  // The start room greets the player once he can see it, as after New Game.
+  window_.OnFirstShown = [this] { panel_.ShowEnterText(); };
   g_.TowerFile = commandLine.empty() ? StartTowerPath(programFolder_) : TowerPathFromCommandLine(commandLine);
   mnew_Click();
 }
@@ -273,6 +275,7 @@ void Lifecycle::StartLoadedTower() {
   platform_.SetPointer(PointerShape::Normal);
   ResumeNext([&] { panel_.ShowText(g_.TowerTitle + " Loaded."); });
   ResumeNext([&] { panel_.DrawMeters(); });
+  MarkProgress();
 }
 
 void Lifecycle::mnewgame_Click() {
@@ -303,6 +306,16 @@ void Lifecycle::mloadtow_Click() {
   if (!ResumeNext([&] { mnew_Click(); }))
     platform_.MessageBox("Nibbet 3 could not load the tower " + chosen + ". This tower may not be a Nibbet 3 tower.",
                            MsgButtons::Ok, MsgIcon::Warning);
+}
+
+bool Lifecycle::MayLeaveGame(const char* question) {
+  if (g_.Steps == vars_.MarkSteps && g_.CurRoom == vars_.MarkRoom) return true;
+  return platform_.MessageBox(question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+}
+
+void Lifecycle::MarkProgress() {
+  vars_.MarkSteps = g_.Steps;
+  vars_.MarkRoom = g_.CurRoom;
 }
 
 void Lifecycle::mLevEdit_Click() {

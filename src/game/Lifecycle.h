@@ -78,6 +78,17 @@ class Lifecycle {
   // as a new game has them.
   void ResetAbilitiesAndBombs();
 
+  // The questions before a command throws away what was done since the
+  // last save.
+  static constexpr const char* NewGameQuestion = "Start a new game? What you did since your last save will be lost.";
+  static constexpr const char* RestartQuestion = "Restart this tower? What you did since your last save will be lost.";
+  static constexpr const char* LeaveQuestion = "Leave this game? What you did since your last save will be lost.";
+  // True when nothing was done since the last save, load or start of the
+  // tower, or the player answers Yes to question.
+  bool MayLeaveGame(const char* question);
+  // What is done from now on counts as progress to ask about.
+  void MarkProgress();
+
   // The tower path from the command line: the whole line, without a pair of
   // enclosing double quotes.
   static std::string TowerPathFromCommandLine(const std::string& commandLine);

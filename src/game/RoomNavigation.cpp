@@ -59,6 +59,7 @@ int RoomNavigation::EnterRoom() {
   if (room == 0) return 0;
   if (room > RoomCount) throw std::out_of_range("no such room");
   ResumeNext([&] { sound_.RoomMusic(); });
+  panel_.ShowWhere();
   const bool crushed = PaintAndSwitch(room);
   ActorsOnSwitchedCells(room);
   PlaceNibbetAtStart();
@@ -263,6 +264,7 @@ void RoomNavigation::StartNewTower() {
   EnterRoom();
   platform_.SetPointer(PointerShape::Normal);
   panel_.ShowText(g_.TowerTitle + " Loaded.");
+  lifecycle_.MarkProgress();
 }
 
 bool RoomNavigation::CanFall() const { return !g_.Mecha.Alive && !vars_.SpiralActive && g_.CurRoom != 1; }

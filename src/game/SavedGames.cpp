@@ -59,6 +59,13 @@ FileDialogRequest SavedGames::DialogRequest(const std::string& title) {
   return request;
 }
 
+// What is done from here on is progress a command asks about before it
+// throws the game away.
+void SavedGames::MarkProgress() {
+  vars_.MarkSteps = g_.Steps;
+  vars_.MarkRoom = g_.CurRoom;
+}
+
 // A box is no place for the hourglass: the pointer is normal while it shows.
 void SavedGames::Report(const std::string& text) {
   platform_.SetPointer(PointerShape::Normal);
@@ -87,6 +94,7 @@ std::error_code SavedGames::WriteSave(const std::string& path) {
     ec = std::make_error_code(std::errc::io_error);
   }
   if (ec) return ec;
+  MarkProgress();
   ResumeNext([&] { panel_.ShowText("Game Saved."); });
   return {};
 }
@@ -171,6 +179,7 @@ void SavedGames::Resume(const SavedGame& save) {
   panel_.DrawMeters();
 
   commands_.EnterRoom();
+  MarkProgress();
   panel_.ShowText("Saved Game Loaded.");
   effects_.SlideDrawUp();
 }

@@ -59,6 +59,7 @@ class SavedGames {
  private:
   FileDialogRequest DialogRequest(const std::string& title);
   void Report(const std::string& text);
+  void MarkProgress();
   // Writes the running game; the error of the write, if any.
   std::error_code WriteSave(const std::string& path);
   // Saves, remembers path as the last save, or reports why it failed.

@@ -51,10 +51,17 @@ void frmMain::BuildMenu() {
   };
 
   MenuItem& file = bar.Add("mfile", "&File");
-  click(file.Add("mnewgame", "&New Game"), [this] { lifecycle.mnewgame_Click(); });
-  click(file.Add("mnew", "&Restart Tower", "F2"), [this] { lifecycle.mnew_Click(); });
-  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), [this] { saves.mOpenLast_Click(); });
-  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), [this] { saves.mopen_Click(); });
+  // The commands that throw the running game away ask first when there is
+  // progress to lose; the death's own restart never does.
+  const auto askFirst = [this](const char* question, std::function<void()> run) {
+    return [this, question, run = std::move(run)] {
+      if (lifecycle.MayLeaveGame(question)) run();
+    };
+  };
+  click(file.Add("mnewgame", "&New Game"), askFirst(Lifecycle::NewGameQuestion, [this] { lifecycle.mnewgame_Click(); }));
+  click(file.Add("mnew", "&Restart Tower", "F2"), askFirst(Lifecycle::RestartQuestion, [this] { lifecycle.mnew_Click(); }));
+  click(file.Add("mOpenLast", "Open &Last Saved Game", "F3"), askFirst(Lifecycle::LeaveQuestion, [this] { saves.mOpenLast_Click(); }));
+  click(file.Add("mopen", "&Open Saved Game...", "Shift+F3"), askFirst(Lifecycle::LeaveQuestion, [this] { saves.mopen_Click(); }));
   click(file.Add("mSave", "&Save Game", "F4"), [this] { saves.mSave_Click(); });
   click(file.Add("mSaveAs", "Save Game &As...", "Shift+F4"), [this] { saves.mSaveAs_Click(); });
   file.Add("sep1", "-").Separator = true;
@@ -79,7 +86,7 @@ void frmMain::BuildMenu() {
   options.Add("mnuVolume", "&Volume\u2026");
 
   MenuItem& towers = bar.Add("mlevels", "&Towers");
-  click(towers.Add("mloadtow", "Open Custom &Tower..."), [this] { lifecycle.mloadtow_Click(); });
+  click(towers.Add("mloadtow", "Open Custom &Tower..."), askFirst(Lifecycle::LeaveQuestion, [this] { lifecycle.mloadtow_Click(); }));
   click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { lifecycle.mLevEdit_Click(); });
 
   MenuItem& secret = bar.Add("RCLICK", "&Secret");
@@ -95,6 +102,7 @@ void frmMain::BuildMenu() {
 
   MenuItem& help = bar.Add("mhelp", "&Help");
   click(help.Add("mhow", "&Help File...", "F1"), [this] { lifecycle.mhow_Click(); });
+  click(help.Add("mnuRoomText", "Room &Text Again", "F9"), [this] { panel.mnuRoomText_Click(); });
 }
 
 frmMain::~frmMain() = default;

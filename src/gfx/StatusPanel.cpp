@@ -117,6 +117,22 @@ void StatusPanel::ShowEnterText() {
   if (!text.empty() && menu_.IsChecked("mnuShowText")) ShowText(text);
 }
 
+void StatusPanel::mnuRoomText_Click() {
+  if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
+  const std::string& text = g_.Rooms[g_.CurRoom].EnterText;
+  if (!text.empty()) ShowText(text);
+}
+
+void StatusPanel::ShowWhere() {
+  std::string title = AppTitle;
+  if (g_.CurRoom >= 1 && g_.CurRoom <= RoomCount)
+    title += " - " + g_.TowerTitle + " - Room " + std::to_string(g_.CurRoom);
+  if (commands_.TestPlayActive()) title += " - Test Play";
+  if (title == window_.Caption) return;
+  window_.Caption = title;
+  window_.Changed();
+}
+
 void StatusPanel::ShowExitText() {
   if (g_.CurRoom < 1 || g_.CurRoom > RoomCount) return;
   const std::string& text = g_.Rooms[g_.CurRoom].ExitText;
@@ -185,6 +201,28 @@ bool StatusPanel::WaitRunning() const { return timWait_->Enabled(); }
 
 void StatusPanel::WaitForKey() {
   vars_.WaitingForKey = VbTrue;
+  // The marker tells the player a key is wanted; it goes with the wait.
+  if (!cueTimer_) {
+    cueTimer_ = platform_.CreateTimer([this] {
+      labText.Cue = !labText.Cue;
+      labText.Changed();
+    });
+    cueTimer_->SetInterval(CueBlinkMs);
+  }
+  const bool cueBefore = cueTimer_->Enabled();
+  labText.Cue = true;
+  labText.Changed();
+  cueTimer_->SetEnabled(true);
+  struct CueOff {
+    StatusPanel& panel;
+    bool keep;
+    ~CueOff() {
+      if (keep) return;
+      panel.cueTimer_->SetEnabled(false);
+      panel.labText.Cue = false;
+      panel.labText.Changed();
+    }
+  } cueOff{*this, cueBefore};
   // The enemy clock's ticks do nothing while a key is awaited, unless a
   // movement key is held (the hero walks on): otherwise it stops, so that
   // the program sleeps until the key comes.

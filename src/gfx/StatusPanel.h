@@ -53,6 +53,11 @@ class StatusPanel {
   void ShowTextWait(const std::string& text);
   void ShowTextPause(const std::string& text);
   void ShowEnterText();
+  // "Room &Text Again": the room's enter text once more, whatever the
+  // Show Text option says; nothing for a room without one.
+  void mnuRoomText_Click();
+  // The game window's title names the tower and the room the player is in.
+  void ShowWhere();
   void ShowExitText();
   void HideMessage();
   // The message while it is shown, else "".
@@ -67,6 +72,10 @@ class StatusPanel {
 
   void Wait(double amount);
   void WaitForKey();
+  // True while a key is awaited: the message line's marker blinks.
+  bool WaitCueShown() const { return cueTimer_ && cueTimer_->Enabled(); }
+  // Half a blink of the marker.
+  static constexpr int CueBlinkMs = 500;
   void timWait_Timer();
   bool WaitRunning() const;
 
@@ -87,6 +96,7 @@ class StatusPanel {
   const SpriteBank& sprites_;
   WindowCommands& commands_;
   std::unique_ptr<Timer> timWait_;
+  std::unique_ptr<Timer> cueTimer_;  // blinks the marker while a key is awaited
   int waitSteps_ = 1;  // steps the wait timer's next firing stands for
 };
 

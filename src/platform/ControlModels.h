@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nibbet {
@@ -52,6 +53,9 @@ struct MenuItem : Control {
 
   MenuItem& Add(std::string name, std::string caption, std::string shortcut = {});
   MenuItem* Find(const std::string& name);
+  // The item (this one or below) whose shortcuts include shortcut ("F2",
+  // "Shift+F3"); nullptr for none or "".
+  MenuItem* FindShortcut(const std::string& shortcut);
   // The check mark of the item with this control name (false when there is
   // none): the live value of the game's options.
   bool IsChecked(const std::string& name) {
@@ -96,6 +100,8 @@ struct Label : Control {
   double FontSize = 8.25;  // points
   std::string FontName = "Comic Sans MS";
   TextAlign Align = TextAlign::Left;
+  // A small marker after the text, in its colour: the game waits for a key.
+  bool Cue = false;
 
   void SetCaption(const std::string& caption) {
     if (Caption != caption) {
@@ -234,10 +240,14 @@ struct WindowState : Control {
   int Left = -1, Top = -1;
   std::string Screen;
 
+  // Told once, the first time the window is shown.
+  std::function<void()> OnFirstShown;
+
   void SetVisible(bool on) {
     if (Visible != on) {
       Visible = on;
       Changed();
+      if (on && OnFirstShown) std::exchange(OnFirstShown, nullptr)();
     }
   }
 };

@@ -32,6 +32,11 @@ bool Damage::CheckDeath() {
   commands_.Playsound(8);
   g_.HeroPose = 6;
   renderer_.DrawRoom();
+  // The dead hero stays on screen a moment, so the player sees what
+  // happened before the question or the restart. Keys do nothing meanwhile:
+  // the hero has no life.
+  panel_.ShowTextWait("Nibbet has run out of life.");
+  panel_.Wait(DeathHoldWait);
   // Test play ends with the restart: no saved game comes into it.
   if (!g_.LastSaveFile.empty() && !commands_.TestPlayActive()) {
     const MsgAnswer answer = platform_.MessageBox("Load last saved game? " + g_.LastSaveFile + " ?",

@@ -12,6 +12,10 @@ struct WindowVars;
 
 class Damage {
  public:
+  // How long the dead hero is held before the question or the restart, in
+  // the units of the status panel's Wait: 63 of its steps, about a second.
+  static constexpr double DeathHoldWait = 6.3;
+
   // A death asks through the platform and restarts or reloads the game
   // through the window.
   Damage(GameState& g, WindowVars& vars, Platform& platform, WindowCommands& commands, StatusPanel& panel,

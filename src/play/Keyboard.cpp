@@ -48,6 +48,10 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
   }
   // The keyboard's own repeat of a held key does nothing: the clock repeats it.
   if (keyCode == vars_.HeldKey) return;
+  // Nor does a key that has been down since before the game was replaced.
+  if (const auto [pressed, fresh] = pressedIn_.try_emplace(keyCode, vars_.GameCount);
+      !fresh && pressed->second != vars_.GameCount)
+    return;
   if (vars_.WaitingForKey && !IsMovementKey(keyCode)) {
     vars_.WaitingForKey = 0;
     return;
@@ -104,6 +108,7 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
 }
 
 void Keyboard::Form_KeyUp(int16_t keyCode, int16_t) {
+  pressedIn_.erase(keyCode);
   if (keyCode == vars_.HeldKey) vars_.HeldKey = 0;
   if (keyCode == pressing_) releasedMidPress_ = true;
 }

@@ -4,6 +4,7 @@
 // tiles, the new frame).
 
 #include <cstdint>
+#include <map>
 
 namespace nibbet {
 
@@ -23,6 +24,7 @@ namespace Vk {
 constexpr int16_t Enter = 13, Ctrl = 17, Pause = 19, CapsLock = 20, Escape = 27, Space = 32, Home = 36;
 constexpr int16_t Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45;
 constexpr int16_t Digit1 = 49, Digit5 = 53;
+constexpr int16_t F1 = 112;  // F2 ... F12 follow
 constexpr int16_t Pad0 = 96, Pad1 = 97, Pad2 = 98, Pad3 = 99, Pad4 = 100, Pad5 = 101, Pad6 = 102, Pad7 = 103,
                   Pad8 = 104, Pad9 = 105, PadSeparator = 108;
 }  // namespace Vk
@@ -64,6 +66,11 @@ class Keyboard {
   CellInteractions& cells_;
   Abilities& abilities_;
   Damage& damage_;
+  // The keys that are down, each with the game it was pressed in (the
+  // window's GameCount). A key held through a death, restart, load or tower
+  // change does nothing until it is released and pressed again: its
+  // auto-repeat would walk the hero on in a game it was not pressed for.
+  std::map<int16_t, uint64_t> pressedIn_;
   int16_t pressing_ = 0;           // the key being handled
   bool releasedMidPress_ = false;  // ... was released before its step
 };

@@ -1,7 +1,10 @@
 #include "qt/LabelView.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <map>
 
 #include "qt/QtText.h"
@@ -78,6 +81,24 @@ void LabelView::Sync() {
   if (height <= 0) height = model_.WordWrap ? heightForWidth(width) : sizeHint().height();
   setGeometry(model_.Left * zoom_, model_.Top * zoom_, width, height);
   setVisible(model_.Visible);
+}
+
+void LabelView::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!model_.Cue || text().isEmpty()) return;
+  // A small triangle pointing down after the last line of the text.
+  const QFontMetrics metrics(font());
+  const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect used = metrics.boundingRect(contentsRect(), flags, text());
+  const int side = std::max(4, metrics.ascent() / 2);
+  const int x = std::min(used.right() + side / 2 + 1, width() - side - 1);
+  const int y = used.bottom() - metrics.descent() - side;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(ToQtColor(model_.ForeColor));
+  const QPointF corners[] = {{double(x), double(y)}, {double(x + side), double(y)}, {x + side / 2.0, double(y + side)}};
+  painter.drawPolygon(corners, 3);
 }
 
 }  // namespace nibbet

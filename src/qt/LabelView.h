@@ -29,6 +29,9 @@ class LabelView : public QLabel {
   // Shows the model as it is now.
   void Sync();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   Label& model_;
   bool following_;

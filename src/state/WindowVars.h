@@ -51,6 +51,12 @@ struct WindowVars {
   // the mouse does nothing.
   bool EndRunning = false;
 
+  // The progress at the last save, load or start of the tower: a command
+  // that would throw the game away asks first when the hero has walked or
+  // changed rooms since.
+  int16_t MarkSteps = 0;
+  uint8_t MarkRoom = 0;
+
   // Games started (resets, new towers through a link, loaded games). A rule
   // that pauses compares it before and after: a death that restarted or
   // reloaded the game, or a command given in the pause, replaced the game

@@ -26,6 +26,18 @@ assert len(first["room"]) == 100
 assert first["options"]["msound"] is True and second["options"]["msound"] is False
 PY
 
+# F9 reaches its menu item as in the window: the room's text again; the
+# dump names the window's title and whether a key is awaited.
+printf 'menu mnuShowText\ndump\nkey 120 down\nkey 120 up\ndump\n' >"$work/f9.txt"
+"$game/nibbet3" --headless --script "$work/f9.txt" >"$work/f9-out.txt"
+python3 - "$work/f9-out.txt" <<'PY'
+import json, sys
+before, after = [json.loads(line) for line in open(sys.argv[1])]
+assert before["windowTitle"] == "Nibbet 3 - %s - Room %d" % (before["TowerTitle"], before["CurRoom"]), before["windowTitle"]
+assert before["waitCue"] is False
+assert after["message"] and after["message"] == after["textsShown"][-1], after["message"]
+PY
+
 # With the splash: its picture while it plays, then the game.
 printf 'ms 600\nsplashshot %s\nms 600\ndump\n' "$work/splash.png" >"$work/splash.txt"
 "$game/nibbet3" --headless --splash --script "$work/splash.txt" >"$work/splash-out.txt"

@@ -35,7 +35,7 @@ out=$("$prefix/games/nibbet3" --headless --data-folder "$data" --script "$work/s
 python3 - "$out" "$data" <<'PY'
 import json, sys
 dump = json.loads(sys.argv[1].splitlines()[-1])
-assert dump["message"].endswith("Loaded."), dump["message"]
+assert dump["message"] == dump["textsShown"][-1] and "Welcome" in dump["message"], dump["message"]  # the start room greets
 folder = dump["fileDialogs"][0]["folder"]
 assert folder == sys.argv[2] + "/savegame", folder
 PY

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "game/Lifecycle.h"
 #include "game/SoundMusic.h"
 #include "play/Keyboard.h"
 
@@ -89,12 +90,13 @@ TEST(BadEnvironment, MissingOrEmptyFoldersAndAMissingStartTower) {
     f.Game->RunMenu("mnew");
     PlayAMinute(f);
 
-    std::vector<std::string> expected;
+    // The restart asks first: the hero walked since the start.
+    std::vector<std::string> expected{Lifecycle::RestartQuestion};
     if (c.startTowerGone) {
       // Once per load: at start-up and at the restart.
       const std::string said = "Their was an unexpected error while loading the tower " + (f.Folder / startPath) +
                                "Nibbet 3 will try and continue.";
-      expected = {said, said};
+      expected = {said, Lifecycle::RestartQuestion, said};
     }
     EXPECT_EQ(f.Platform.Texts("msgbox"), expected);
     EXPECT_TRUE(f.Game->Window.Visible);
@@ -118,7 +120,7 @@ TEST(BadEnvironment, WithoutASoundFontTheMessageLineSaysSoOnce) {
   f.Game->RunMenu("mnew");
   PlayAMinute(f);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), SoundMusic::NoSoundFontText), 1);
-  EXPECT_TRUE(f.Platform.Texts("msgbox").empty());
+  EXPECT_EQ(f.Platform.Texts("msgbox"), std::vector<std::string>{Lifecycle::RestartQuestion});
 
   // With a sound font nothing is said.
   GameFixture quiet;

@@ -135,7 +135,7 @@ TEST(EditorTestPlay, PlaysACopyAndComesBackToTheEditorAsItWas) {
   EXPECT_TRUE(f.Game->testPlay.Active());
   EXPECT_FALSE(e.Window.Visible);
   EXPECT_TRUE(f.Game->Window.Visible);
-  EXPECT_EQ(f.Game->Window.Caption, "Nibbet 3 - Test Play");
+  EXPECT_EQ(f.Game->Window.Caption, "Nibbet 3 - Edit Me - Room 2 - Test Play");
   // A fresh hero on the room's start tile, in the editor's room, the unsaved text shown.
   EXPECT_EQ(f.State.CurRoom, 2);
   EXPECT_EQ(f.State.HeroX, 32 * 4 - 32);

@@ -51,7 +51,7 @@ TEST(Journey, TheFixtureTowersPlayFromStartToRestart) {
 
   EXPECT_EQ(d[0]["TowerTitle"], "Journey");
   EXPECT_EQ(d[0]["HeroX"], 32);
-  EXPECT_EQ(d[0]["message"], "Journey Loaded.");  // the window is not shown yet at start-up
+  EXPECT_EQ(d[0]["message"], "Journey begins.");  // the start room's welcome once the window shows
 
   // Items taken in passing; the switching wall stops the walk.
   EXPECT_EQ(d[1]["Keys"], 1);
@@ -166,7 +166,8 @@ TEST(Journey, TheMechaTowerIsPlayedToItsEndTwice) {
   // The spiral reaches the hero who stands still: he falls, and the tower restarts.
   EXPECT_EQ(d[1]["CurRoom"], 1);
   EXPECT_TRUE(heard(1, 4) && heard(1, 8));
-  EXPECT_EQ(d[1]["textsShown"][1], "Reloading Tower...");
+  EXPECT_EQ(d[1]["textsShown"][1], "Nibbet has run out of life.");  // held a moment
+  EXPECT_EQ(d[1]["textsShown"][2], "Reloading Tower...");
   EXPECT_EQ(d[1]["Life"], 10);
 
   // The second time he reaches the elevator while the floor falls.

@@ -274,6 +274,8 @@ struct SaveFixture : GameFixture {
     Game->RunMenu("mSaveAs");
   }
   void Open(const std::string& path) {
+    // With progress since the last save the game asks before it is left.
+    if (State.Steps != Game->vars.MarkSteps || State.CurRoom != Game->vars.MarkRoom) Platform.Answer("yes");
     Platform.Answer(path);
     Game->RunMenu("mopen");
   }
@@ -360,8 +362,10 @@ TEST(SaveAndLoad, ALoadStartedWhileAnotherWaitsKeepsToItsOwnFile) {
   // While the first load slides the room away, the player opens another file.
   f.Platform.At(f.Platform.Now() + 1, [&] { f.Open(bad); });
   f.Open(good);
-  EXPECT_EQ(f.Messages(), std::vector<std::string>{"Nibbet 3 could not open the file " + bad +
-                                                   ".\rCurRoom is 0; it must be 1 to 100."});
+  // Both opens ask first: the hero has walked since the save.
+  EXPECT_EQ(f.Messages(), (std::vector<std::string>{Lifecycle::LeaveQuestion, Lifecycle::LeaveQuestion,
+                                                    "Nibbet 3 could not open the file " + bad +
+                                                        ".\rCurRoom is 0; it must be 1 to 100."}));
   EXPECT_EQ(f.State.Steps, 77);
   EXPECT_EQ(f.State.CurRoom, 1);
   EXPECT_EQ(f.State.LastSaveFile, good);

@@ -359,7 +359,8 @@ TEST_F(EditorWindowTest, TestPlayShowsTheGameWindowUntilEsc) {
   QApplication::processEvents();
   EXPECT_FALSE(editor.isVisible());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.windowTitle(), "Nibbet 3 - Test Play");
+  EXPECT_TRUE(window.windowTitle().startsWith("Nibbet 3 - ")) << window.windowTitle().toStdString();
+  EXPECT_TRUE(window.windowTitle().endsWith(" - Test Play")) << window.windowTitle().toStdString();
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(window.windowHandle(), &esc);
   platform.RunFor(10);
