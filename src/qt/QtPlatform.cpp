@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "qt/LabelView.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
+#include "qt/SettingsFile.h"
 #include "qt/TextViewer.h"
 
 namespace nibbet {
@@ -206,19 +206,22 @@ std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {
-  QSettings settings(QSettings::UserScope, ToQt(app));
-  settings.beginGroup(ToQt(section));
-  const QVariant value = settings.value(ToQt(key));
+  const auto settings = OpenSettings(ToQt(app));
+  if (!settings) return defaultValue;
+  settings->beginGroup(ToQt(section));
+  const QVariant value = settings->value(ToQt(key));
   return value.isValid() ? FromQt(value.toString()) : defaultValue;
 }
 
 void QtPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& value) {
-  QSettings settings(QSettings::UserScope, ToQt(app));
-  settings.beginGroup(ToQt(section));
-  settings.setValue(ToQt(key), ToQt(value));
-  settings.endGroup();
-  settings.sync();  // a failed write is ignored, as the game asks
+  const auto settings = OpenSettings(ToQt(app), SettingsUse::Write);
+  // A failed write is ignored, as the game asks.
+  if (!settings) return;
+  settings->beginGroup(ToQt(section));
+  settings->setValue(ToQt(key), ToQt(value));
+  settings->endGroup();
+  settings->sync();
 }
 
 void QtPlatform::SetPointer(PointerShape shape) {
