@@ -327,7 +327,11 @@ class Runner {
                               static_cast<double>(IntArg(c, 2)));
       });
     } else if (c.Verb == "dump") {
-      platform_.At(t, [this] { out_ << Dump().dump() << "\n" << std::flush; }, true);
+      // A path need not be UTF-8 (a program folder, a tower's name): such a
+      // byte is shown as U+FFFD rather than ending the run.
+      platform_.At(t, [this] {
+        out_ << Dump().dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
+      }, true);
     } else if (c.Verb == "screenshot") {
       platform_.At(t, [this, c] { Screenshot(c); }, true);
     } else if (c.Verb == "splashshot") {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "qt/LabelView.h"
@@ -259,14 +261,31 @@ std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return
 
 std::string QtPlatform::ProgramFolder() { return ThisProgramsFolder(); }
 
+namespace {
+
+// The running program's folder as the kernel names it, byte for byte: Qt's
+// applicationDirPath() goes through a QString, and a name that is not valid
+// UTF-8 does not come back from it (it becomes ".").
+std::filesystem::path RunningProgramsFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.is_absolute()) return program.parent_path();
+  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
+
+}  // namespace
+
 std::string QtPlatform::ThisProgramsFolder() {
+  namespace fs = std::filesystem;
   // A portable game keeps its data beside the program; an installed one
   // under share/nibbet3 of its prefix.
-  const QDir program(QCoreApplication::applicationDirPath());
-  const QDir installed(program.filePath(QStringLiteral("../share/nibbet3")));
-  if (!program.exists(QStringLiteral("towers")) && installed.exists(QStringLiteral("towers")))
-    return FromQt(installed.canonicalPath());
-  return FromQt(program.path());
+  const fs::path program = RunningProgramsFolder();
+  const fs::path installed = program / ".." / "share" / "nibbet3";
+  std::error_code error;
+  if (!fs::exists(program / "towers", error) && fs::exists(installed / "towers", error)) {
+    if (fs::path real = fs::canonical(installed, error); !error) return real.string();
+  }
+  return program.string();
 }
 
 uint64_t QtPlatform::ClockSeed() {
