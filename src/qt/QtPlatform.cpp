@@ -257,7 +257,7 @@ bool QtPlatform::OpenTextViewer(const std::string& path) {
   return true;
 }
 
-std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodePictureFile(path); }
+std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodeTilePicture(path); }
 
 std::string QtPlatform::ProgramFolder() { return ThisProgramsFolder(); }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game among files that are not what they seem: a program folder whose
-# name is not UTF-8. Each run is cut off after a minute: what goes wrong
-# here hangs.
+# name is not UTF-8, and a tower that names huge pictures, an oversized file
+# and a FIFO as its tile pictures. Each run is cut off after a minute: what
+# goes wrong here hangs.
 # Usage: hostile_files.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -42,5 +43,42 @@ timeout 60 "$portable/nibbet3" --headless --script "$work/dump.txt" >"$work/port
 expect_start_tower "$work/portable.json" "$portable"
 timeout 60 "$installed/games/nibbet3" --headless --script "$work/dump.txt" >"$work/installed.json"
 expect_start_tower "$work/installed.json" "$installed/share/nibbet3"
+
+# Tile pictures: a 5000 x 5000 PNG (24 KB; decoded 100 MB), a small picture
+# padded past the byte cap, and a FIFO each stand in for a third of the tile
+# kinds. The game starts at once and shows the built-in tiles, as for a
+# missing picture; a good picture named the same way is shown.
+python3 - "$portable/PICS" <<'PY'
+import struct, sys, zlib
+def png(path, width, height, row, padding=0):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    colour = 2 if len(row) == 3 * width else 0
+    header = struct.pack(">IIBBBBB", width, height, 8, colour, 0, 0, 0)
+    data = zlib.compress((b"\0" + row) * height, 9)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+        out.write(b"\0" * padding)
+folder = sys.argv[1]
+png(folder + "/huge.png", 5000, 5000, b"\0" * 5000)
+png(folder + "/padded.png", 32, 32, b"\x80" * 32, padding=4 << 20)
+png(folder + "/magenta.png", 32, 32, b"\xff\x00\xff" * 32)
+PY
+mkfifo "$portable/PICS/fifo.png"
+names=(huge.png padded.png fifo.png)
+{
+  sed '/^fileVersion/q' "$source/data/towers/start.txt"
+  for code in $(seq 0 35); do echo "graphic $code \"${names[code % 3]}\""; done
+  sed '1,/^fileVersion/d' "$source/data/towers/start.txt"
+} >"$work/hostile.txt"
+sed '/^fileVersion/a graphic 0 "magenta.png"' "$source/data/towers/start.txt" >"$work/magenta.txt"
+cp "$source/data/towers/start.txt" "$work/plain.txt"
+for tower in plain hostile magenta; do
+  "$game/nibbet3-tower" build "$work/$tower.txt" "$work/$tower.nbt"
+  timeout 60 "$portable/nibbet3" --screenshot "$work/$tower.png" "$work/$tower.nbt" 2>/dev/null
+done
+cmp -s "$work/plain.png" "$work/hostile.png" || fail "the hostile pictures changed the start room"
+cmp -s "$work/plain.png" "$work/magenta.png" && fail "a good custom picture is not shown"
+[[ -p $portable/PICS/fifo.png ]] || fail "the picture FIFO is gone"
 
 echo "hostile files ok"
