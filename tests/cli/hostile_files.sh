@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game among files that are not what they seem: a program folder whose
-# name is not UTF-8, and a tower that names huge pictures, an oversized file
-# and a FIFO as its tile pictures. Each run is cut off after a minute: what
-# goes wrong here hangs.
+# name is not UTF-8, a tower that names huge pictures, an oversized file and
+# a FIFO as its tile pictures, and a settings file that is a FIFO. Each run
+# is cut off after a minute: what goes wrong here hangs.
 # Usage: hostile_files.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=$1
@@ -80,5 +80,21 @@ done
 cmp -s "$work/plain.png" "$work/hostile.png" || fail "the hostile pictures changed the start room"
 cmp -s "$work/plain.png" "$work/magenta.png" && fail "a good custom picture is not shown"
 [[ -p $portable/PICS/fifo.png ]] || fail "the picture FIFO is gone"
+
+# A settings file that is a FIFO: the game window still comes up, and the
+# FIFO is left in place.
+mkdir -p "$HOME/.config"
+mkfifo "$HOME/.config/Nibbet3.conf"
+NIBBET3_STARTUP_REPORT=1 timeout 60 "$game/nibbet3" >"$work/startup.txt" 2>&1 &
+player=$!
+for _ in $(seq 600); do
+  grep -q "startup: game_window" "$work/startup.txt" && break
+  kill -0 "$player" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$player" 2>/dev/null || true
+wait "$player" 2>/dev/null || true
+grep -q "startup: game_window" "$work/startup.txt" || fail "no game window with a FIFO as the settings file"
+[[ -p $HOME/.config/Nibbet3.conf ]] || fail "the settings FIFO was replaced"
 
 echo "hostile files ok"
