@@ -81,16 +81,21 @@ void ReadPngBytes(png_structp png, png_bytep out, std::size_t count) {
 [[noreturn]] void PngFails(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
-// The top-left cell of a PNG that is not interlaced, decoding only the rows
-// the cell spans: of a picture at the cap, the rows below are most of the
-// work, and no tile shows them. False for any other file, or when libpng
-// finds fault with it before the cell is whole.
+// The top-left cell of a PNG, decoding only as far as the cell's last row:
+// of a picture at the cap, the rows below are most of the work, and no tile
+// shows them. An interlaced picture sends its rows in seven passes, so all
+// but the last pass are decoded whole. False for any other file, or when
+// libpng finds fault with it before the cell is whole.
 bool ReadPngCell(const std::vector<uint8_t>& bytes, Image& cell) {
   constexpr std::size_t Signature = 8;
   if (bytes.size() < Signature || png_sig_cmp(bytes.data(), 0, Signature) != 0) return false;
   // libpng leaves by longjmp on a fault, back to the setjmp below: whatever
-  // must be freed is made before it and not changed after.
-  std::vector<uint8_t> row(static_cast<std::size_t>(MaxPictureSide) * 4);
+  // must be freed is made before it and not changed after. The cell's rows
+  // as libpng gives them (whole rows: each pass adds its pixels), and one
+  // row for the rows below the cell.
+  constexpr std::size_t RowBytes = static_cast<std::size_t>(MaxPictureSide) * 4;
+  std::vector<uint8_t> rows(RowBytes * CellSize);
+  std::vector<uint8_t> below(RowBytes);
   PngBytes in{bytes, Signature};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFails, IgnorePngWarning);
   if (!png) return false;
@@ -107,7 +112,6 @@ bool ReadPngCell(const std::vector<uint8_t>& bytes, Image& cell) {
   png_set_sig_bytes(png, Signature);
   png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
   png_read_info(png, info);
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_longjmp(png, 1);  // Adam7 needs every pass
   // Every kind of PNG to 8-bit channels of red, green, blue and alpha
   // (opaque where the file has none), laid out as a 0xAARRGGBB word.
   png_set_expand(png);
@@ -120,18 +124,25 @@ bool ReadPngCell(const std::vector<uint8_t>& bytes, Image& cell) {
     png_set_swap_alpha(png);
     png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
   }
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const auto width = static_cast<int>(png_get_image_width(png, info));
   const auto height = static_cast<int>(png_get_image_height(png, info));
-  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) png_longjmp(png, 1);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  if (rowBytes != static_cast<std::size_t>(width) * 4 || rowBytes > RowBytes) png_longjmp(png, 1);
   cell.Width = std::min(width, CellSize);
   cell.Height = std::min(height, CellSize);
-  cell.Pixels.resize(static_cast<std::size_t>(cell.Width) * cell.Height);
-  for (int y = 0; y < cell.Height; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    std::memcpy(&cell.At(0, y), row.data(), static_cast<std::size_t>(cell.Width) * sizeof(uint32_t));
+  for (int pass = 0; pass < passes; ++pass) {
+    // The last pass ends the cell's rows; nothing after them is needed.
+    const int last = pass == passes - 1 ? cell.Height : height;
+    for (int y = 0; y < last; ++y)
+      png_read_row(png, y < cell.Height ? rows.data() + RowBytes * static_cast<std::size_t>(y) : below.data(), nullptr);
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  cell.Pixels.resize(static_cast<std::size_t>(cell.Width) * cell.Height);
+  for (int y = 0; y < cell.Height; ++y)
+    std::memcpy(&cell.At(0, y), rows.data() + RowBytes * static_cast<std::size_t>(y),
+                static_cast<std::size_t>(cell.Width) * sizeof(uint32_t));
   return true;
 }
 

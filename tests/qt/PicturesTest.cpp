@@ -135,9 +135,10 @@ TEST_F(PicturesTest, AFifoIsNeverOpened) {
   EXPECT_FALSE(fifo.Opened());
 }
 
-// The bytes of a PNG file of width x height RGB pixels, interlaced (Adam7)
-// or not, whose image data is the filtered rows in raw, pass after pass.
-QByteArray PngFile(int width, int height, bool interlaced, const QByteArray& raw) {
+// The bytes of an 8-bit RGB PNG file of picture, interlaced (Adam7: seven
+// passes over a grid of 8 x 8) or not, its rows unfiltered. Qt writes no
+// interlaced PNG.
+QByteArray PngFile(const QImage& picture, bool interlaced) {
   const auto crc = [](const QByteArray& bytes) {
     uint32_t c = 0xFFFFFFFFu;
     for (const char byte : bytes) {
@@ -155,7 +156,26 @@ QByteArray PngFile(int width, int height, bool interlaced, const QByteArray& raw
     const QByteArray typed = QByteArray(kind) + data;
     return be32(static_cast<uint32_t>(data.size())) + typed + be32(crc(typed));
   };
-  QByteArray header = be32(static_cast<uint32_t>(width)) + be32(static_cast<uint32_t>(height));
+  struct Pass {
+    int x, y, dx, dy;
+  };
+  const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                              : std::vector<Pass>{{0, 0, 1, 1}};
+  QByteArray raw;
+  for (const Pass& pass : passes) {
+    if (pass.x >= picture.width()) continue;  // a pass without columns has no rows either
+    for (int y = pass.y; y < picture.height(); y += pass.dy) {
+      raw += '\0';
+      for (int x = pass.x; x < picture.width(); x += pass.dx) {
+        const QRgb p = picture.pixel(x, y);
+        raw += static_cast<char>(qRed(p));
+        raw += static_cast<char>(qGreen(p));
+        raw += static_cast<char>(qBlue(p));
+      }
+    }
+  }
+  QByteArray header = be32(static_cast<uint32_t>(picture.width())) + be32(static_cast<uint32_t>(picture.height()));
   header += QByteArray("\x08\x02\x00\x00", 4) + QByteArray(1, interlaced ? '\x01' : '\x00');
   return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(raw).mid(4)) +
          chunk("IEND", {});
@@ -191,17 +211,18 @@ TEST_F(PicturesTest, ATilePictureIsTheTopLeftCellOfTheWholePicture) {
       for (int x = 0; x < CellSize; ++x) ASSERT_EQ(tile->At(x, y), whole.pixel(x, y)) << x << "," << y;
   }
 
-  // Smaller than a cell, interlaced or not: the whole picture.
-  // Adam7 sends (0,0), then (1,0), then the second row.
-  const QByteArray interlaced("\0\x10\x20\x30" "\0\x40\x50\x60" "\0\x70\x80\x90\xa0\xb0\xc0", 15);
-  const QByteArray plain("\0\x10\x20\x30\x40\x50\x60" "\0\x70\x80\x90\xa0\xb0\xc0", 14);
-  Write("interlaced.png", PngFile(2, 2, true, interlaced));
-  Write("plain.png", PngFile(2, 2, false, plain));
-  for (const char* name : {"interlaced.png", "plain.png"}) {
-    SCOPED_TRACE(name);
-    const auto tile = DecodeTilePicture(Path(name));
-    ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->Pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u}));
+  // Interlaced or not, larger or smaller than a cell.
+  for (const bool interlaced : {true, false}) {
+    for (const QSize size : {QSize(40, 36), QSize(2, 2)}) {
+      SCOPED_TRACE(testing::Message() << (interlaced ? "interlaced " : "plain ") << size.width() << "x" << size.height());
+      Write("made.png", PngFile(picture.copy(0, 0, size.width(), size.height()), interlaced));
+      const auto tile = DecodeTilePicture(Path("made.png"));
+      ASSERT_TRUE(tile);
+      ASSERT_EQ(tile->Width, std::min(size.width(), CellSize));
+      ASSERT_EQ(tile->Height, std::min(size.height(), CellSize));
+      for (int y = 0; y < tile->Height; ++y)
+        for (int x = 0; x < tile->Width; ++x) ASSERT_EQ(tile->At(x, y), picture.pixel(x, y) | 0xFF000000u) << x << "," << y;
+    }
   }
 }
 
