@@ -30,8 +30,9 @@ std::unique_ptr<QSettings> OpenSettings(const QString& app, SettingsUse use) {
   if (!MissingOrRegular(file)) return nullptr;
   // A writer takes the lock file, and reads it when another holds it.
   if (use == SettingsUse::Write && !MissingOrRegular(file + QLatin1String(".lock"))) return nullptr;
-  // What is there can still change before QSettings opens it; this keeps
-  // out what a tower, a copied profile or a mistake leaves in its place.
+  // QSettings opens the file itself: a FIFO put in its place between this
+  // look and that open would still be waited on, but one already lying
+  // there is not.
   return std::make_unique<QSettings>(file, QSettings::NativeFormat);
 }
 
