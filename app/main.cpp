@@ -89,7 +89,7 @@ void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 int RunScript(nibbet::HeadlessOptions options, const std::vector<std::string>& tower) {
   options.CommandLine = JoinArguments(tower);
   options.ProgramFolder = nibbet::QtPlatform::ThisProgramsFolder();
-  options.DecodePicture = nibbet::DecodePictureFile;
+  options.DecodePicture = nibbet::DecodeTilePicture;
   options.SaveScreenshot = nibbet::SaveShownWindow;
   options.SaveSplashshot = nibbet::SaveSplash;
   const int code = nibbet::RunHeadless(options, std::cout, std::cerr);

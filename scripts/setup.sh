@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build pkg-config python3
-  qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont
+  qt6-base-dev libsdl2-mixer-dev libpng-dev timgm6mb-soundfont
   fonts-comic-neue fonts-liberation2
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdg-utils

@@ -1,5 +1,8 @@
 #include "gfx/SpriteBank.h"
 
+#include <algorithm>
+#include <map>
+
 #include "gfx/Assets.h"
 #include "platform/Platform.h"
 #include "state/Declarations.h"
@@ -21,20 +24,18 @@ std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& pr
   // The name comes from a tower file: it may only name a file inside PICS.
   const std::string path = FileInFolder(JoinPath(programFolder, "PICS"), fileName);
   if (path.empty() || IsNonRegularFile(path)) return nullptr;
-  auto picture = platform.DecodePicture(path);
+  const auto picture = platform.DecodePicture(path);
   if (!picture || picture->Width <= 0 || picture->Height <= 0) return nullptr;
-  // A picture smaller than a cell leaves the rest of its cell black.
-  if (picture->Width < CellSize || picture->Height < CellSize) {
-    Image padded;
-    padded.Width = std::max(picture->Width, CellSize);
-    padded.Height = std::max(picture->Height, CellSize);
-    padded.Pixels.assign(static_cast<std::size_t>(padded.Width) * padded.Height, PixelBlack);
-    for (int y = 0; y < picture->Height; ++y)
-      for (int x = 0; x < picture->Width; ++x) padded.At(x, y) = picture->At(x, y);
-    picture = std::move(padded);
-  }
+  // A tile shows the top-left cell of its picture and only that is kept; a
+  // picture smaller than a cell leaves the rest of its cell black.
+  Image cell;
+  cell.Width = CellSize;
+  cell.Height = CellSize;
+  cell.Pixels.assign(static_cast<std::size_t>(CellSize) * CellSize, PixelBlack);
+  for (int y = 0; y < std::min(picture->Height, CellSize); ++y)
+    for (int x = 0; x < std::min(picture->Width, CellSize); ++x) cell.At(x, y) = picture->At(x, y);
   auto surface = std::make_shared<CPictureDC>();
-  surface->SethBitmap(std::move(*picture));
+  surface->SethBitmap(std::move(cell));
   return surface;
 }
 
@@ -93,10 +94,16 @@ void SpriteBank::UnloadSprites() {
 }
 
 void SpriteBank::LoadNewGraphics() {
+  // A picture named for several tile kinds is read and decoded once.
+  std::map<std::string, std::shared_ptr<CPictureDC>> loaded;
   for (int code = 0; code < Tile::PictureCount; ++code) {
     const std::string& name = g_.NewGraphics[code];
     std::shared_ptr<CPictureDC> custom;
-    if (!name.empty()) custom = CustomTile(platform_, programFolder_, name);
+    if (!name.empty()) {
+      auto [known, first] = loaded.try_emplace(name);
+      if (first) known->second = CustomTile(platform_, programFolder_, name);
+      custom = known->second;
+    }
     g_.BlockPics[code] = custom ? custom : BuiltinTile(code);
   }
 }

@@ -24,9 +24,9 @@ struct MaskedSprite {
 std::shared_ptr<CPictureDC> BuiltinTile(int code);
 // A surface for a built-in picture by name; an empty surface when there is none.
 std::unique_ptr<CPictureDC> AssetSurface(const std::string& name);
-// A tile picture from a file in the PICS folder, padded with black to at
-// least 32 x 32; nullptr when the name leaves the folder or the file cannot
-// be read as a picture.
+// A tile picture from a file in the PICS folder: the file's top-left 32 x 32,
+// padded with black where the picture is smaller; nullptr when the name
+// leaves the folder or the file cannot be read as a picture.
 std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& programFolder,
                                        const std::string& fileName);
 

@@ -149,7 +149,8 @@ class Platform {
   // could not be started.
   virtual bool OpenTextViewer(const std::string& path) = 0;
 
-  // Decode a picture file (BMP, PNG, GIF, JPEG ...); nothing when it cannot.
+  // Decode a tile picture file (BMP, PNG, GIF, JPEG ...); nothing when it
+  // cannot. A tile shows only the top-left cell, so that may be all it gives.
   virtual std::optional<Image> DecodePicture(const std::string& path) = 0;
 
   // The folder that holds the program and its data folders.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
@@ -21,11 +21,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "qt/LabelView.h"
 #include "qt/Pictures.h"
 #include "qt/QtText.h"
+#include "qt/SettingsFile.h"
 #include "qt/TextViewer.h"
 
 namespace nibbet {
@@ -206,19 +208,22 @@ std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
 
 std::string QtPlatform::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                    const std::string& defaultValue) {
-  QSettings settings(QSettings::UserScope, ToQt(app));
-  settings.beginGroup(ToQt(section));
-  const QVariant value = settings.value(ToQt(key));
+  const auto settings = OpenSettings(ToQt(app));
+  if (!settings) return defaultValue;
+  settings->beginGroup(ToQt(section));
+  const QVariant value = settings->value(ToQt(key));
   return value.isValid() ? FromQt(value.toString()) : defaultValue;
 }
 
 void QtPlatform::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                              const std::string& value) {
-  QSettings settings(QSettings::UserScope, ToQt(app));
-  settings.beginGroup(ToQt(section));
-  settings.setValue(ToQt(key), ToQt(value));
-  settings.endGroup();
-  settings.sync();  // a failed write is ignored, as the game asks
+  const auto settings = OpenSettings(ToQt(app), SettingsUse::Write);
+  // A failed write is ignored, as the game asks.
+  if (!settings) return;
+  settings->beginGroup(ToQt(section));
+  settings->setValue(ToQt(key), ToQt(value));
+  settings->endGroup();
+  settings->sync();
 }
 
 void QtPlatform::SetPointer(PointerShape shape) {
@@ -252,18 +257,35 @@ bool QtPlatform::OpenTextViewer(const std::string& path) {
   return true;
 }
 
-std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodePictureFile(path); }
+std::optional<Image> QtPlatform::DecodePicture(const std::string& path) { return DecodeTilePicture(path); }
 
 std::string QtPlatform::ProgramFolder() { return ThisProgramsFolder(); }
 
+namespace {
+
+// The running program's folder as the kernel names it, byte for byte: Qt's
+// applicationDirPath() goes through a QString, and a name that is not valid
+// UTF-8 does not come back from it (it becomes ".").
+std::filesystem::path RunningProgramsFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && program.is_absolute()) return program.parent_path();
+  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
+
+}  // namespace
+
 std::string QtPlatform::ThisProgramsFolder() {
+  namespace fs = std::filesystem;
   // A portable game keeps its data beside the program; an installed one
   // under share/nibbet3 of its prefix.
-  const QDir program(QCoreApplication::applicationDirPath());
-  const QDir installed(program.filePath(QStringLiteral("../share/nibbet3")));
-  if (!program.exists(QStringLiteral("towers")) && installed.exists(QStringLiteral("towers")))
-    return FromQt(installed.canonicalPath());
-  return FromQt(program.path());
+  const fs::path program = RunningProgramsFolder();
+  const fs::path installed = program / ".." / "share" / "nibbet3";
+  std::error_code error;
+  if (!fs::exists(program / "towers", error) && fs::exists(installed / "towers", error)) {
+    if (fs::path real = fs::canonical(installed, error); !error) return real.string();
+  }
+  return program.string();
 }
 
 uint64_t QtPlatform::ClockSeed() {

@@ -1,6 +1,5 @@
 #include "qt/SoundFonts.h"
 
-#include <QSettings>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <system_error>
 
 #include "qt/QtText.h"
+#include "qt/SettingsFile.h"
 
 namespace nibbet {
 
@@ -65,8 +65,9 @@ std::string FindSoundFont(const std::string& environment, const std::string& set
 
 std::string FindSoundFont() {
   const char* environment = std::getenv("SDL_SOUNDFONTS");
-  const QSettings settings(QSettings::UserScope, QStringLiteral("Nibbet3"));
-  const std::string setting = FromQt(settings.value(QStringLiteral("Options/SoundFont")).toString());
+  const auto settings = OpenSettings(QStringLiteral("Nibbet3"));
+  const std::string setting =
+      settings ? FromQt(settings->value(QStringLiteral("Options/SoundFont")).toString()) : std::string();
   return FindSoundFont(environment ? environment : "", setting, SystemSoundFontFolders());
 }
 

@@ -508,13 +508,16 @@ TEST(CustomTiles, PicturesFromThePicsFolderWithFallbacks) {
   info.NewGraphics[7] = "missing.gif";
   info.NewGraphics[8] = "../towers/start.nbt";
   info.NewGraphics[9] = "/etc/passwd";
+  info.NewGraphics[10] = "big.png";  // the same picture for another tile kind
   const auto bytes = SerializeTower(TileMap{}, info);
   std::ofstream(f.Folder / "towers/start.nbt", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   f.Start();
   const auto& pics = f.State.BlockPics;
-  EXPECT_EQ(pics[0]->Width, 40);                 // a larger picture keeps its size...
-  EXPECT_EQ(pics[0]->At(31, 31), 0xFF102030u);   // ...and its top-left 32 x 32 is what a cell shows
+  EXPECT_EQ(pics[0]->Width, 32);                 // of a larger picture only the top-left 32 x 32,
+  EXPECT_EQ(pics[0]->Height, 32);                // what a cell shows, is kept
+  EXPECT_EQ(pics[0]->At(31, 31), 0xFF102030u);
+  EXPECT_EQ(pics[10], pics[0]);
   EXPECT_EQ(pics[6]->Width, 32);                 // a smaller one is padded
   EXPECT_EQ(pics[6]->At(19, 19), 0xFFFFFFFFu);
   EXPECT_EQ(pics[6]->At(25, 25), PixelBlack);    // the rest of its cell is black
@@ -522,7 +525,8 @@ TEST(CustomTiles, PicturesFromThePicsFolderWithFallbacks) {
   EXPECT_EQ(pics[7]->ToImage().Pixels, builtin->ToImage().Pixels);  // missing: the built-in tile
   EXPECT_EQ(pics[8]->ToImage().Pixels, BuiltinTile(8)->ToImage().Pixels);
   EXPECT_EQ(pics[9]->ToImage().Pixels, BuiltinTile(9)->ToImage().Pixels);
-  EXPECT_EQ(asked, (std::vector<std::string>{"big.png", "small.bmp", "missing.gif"}));  // nothing outside PICS
+  // Nothing outside PICS, and each file once.
+  EXPECT_EQ(asked, (std::vector<std::string>{"big.png", "small.bmp", "missing.gif"}));
   EXPECT_TRUE(f.Platform.Texts("msgbox").empty());
 
   // A tower without custom pictures gets the built-in ones back.

@@ -16,8 +16,12 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
+#include "FifoWatch.h"
 #include "qt/QtPlatform.h"
+#include "qt/SettingsFile.h"
+#include "qt/SoundFonts.h"
 #include "TempFolder.h"
 
 namespace nibbet {
@@ -112,30 +116,83 @@ TEST(QtPlatformSettings, ValuesRoundTripUnderTheApplicationAndSection) {
   platform.SaveSetting("Nibbet3", "Options", "Music", "False");
   EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", ""), "False");
 
-  // Written to disk where the next run finds them.
+  // Written to disk where the next run finds them: the file the game has
+  // always kept them in.
   QSettings store(QSettings::UserScope, QStringLiteral("Nibbet3"));
+  EXPECT_EQ(store.fileName(), SettingsFile(QStringLiteral("Nibbet3")));
   EXPECT_EQ(store.value(QStringLiteral("Options/3DEffects")).toString(), "False");
   EXPECT_TRUE(QFileInfo::exists(store.fileName()));
 }
 
-TEST(QtPlatformSettings, AnUnreadableStoreOrAReadOnlyHomeGivesTheDefaults) {
-  TempFolder folder;
-  const QString home = folder.Folder();
-  // A settings file that is a folder cannot be read; below a plain file no
-  // settings can be written (not even by the superuser).
-  QDir(home).mkpath(QStringLiteral("unreadable/Nibbet3.conf"));
-  QFile plain(home + QStringLiteral("/plain"));
-  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-  plain.close();
-  const QString before = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  for (const QString& store : {home + QStringLiteral("/unreadable"), home + QStringLiteral("/plain/config")}) {
-    SCOPED_TRACE(store.toStdString());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store);
+// Makes HOME (and with it the settings file) point into a folder of the
+// test's own for as long as it lives.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const QString& home) : before_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(home)); }
+  ~HomeFolder() { qputenv("HOME", before_); }
+  HomeFolder(const HomeFolder&) = delete;
+  HomeFolder& operator=(const HomeFolder&) = delete;
+
+ private:
+  QByteArray before_;
+};
+
+TEST(QtPlatformSettings, AStoreThatIsNoRegularFileGivesTheDefaultsAndIsLeftAsItIs) {
+  // What stands where the file would be; each keeps the game from reading
+  // or writing the settings, and none may hold it up.
+  enum class Store { Folder, BelowAPlainFile, Fifo, FifoAsItsLock };
+  const char* const names[] = {"a folder", "below a plain file", "a FIFO", "a FIFO as its lock"};
+  for (const Store store : {Store::Folder, Store::BelowAPlainFile, Store::Fifo, Store::FifoAsItsLock}) {
+    SCOPED_TRACE(names[static_cast<int>(store)]);
+    TempFolder home;
+    const HomeFolder scope(home.Folder());
+    const QString file = SettingsFile(QStringLiteral("Nibbet3"));
+    const QString folder = QFileInfo(file).absolutePath();
+    std::unique_ptr<FifoWatch> fifo;
+    switch (store) {
+      case Store::Folder:
+        ASSERT_TRUE(QDir().mkpath(file));
+        break;
+      case Store::BelowAPlainFile: {
+        // Below a plain file nothing can be made, not even by the superuser.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QFile plain(folder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        break;
+      }
+      case Store::Fifo:
+        ASSERT_TRUE(QDir().mkpath(folder));
+        fifo = std::make_unique<FifoWatch>(file.toStdString());
+        break;
+      case Store::FifoAsItsLock: {
+        // The settings themselves can be read; only writing takes the lock.
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Options]\nMusic=True\n");
+        settings.close();
+        fifo = std::make_unique<FifoWatch>((file + QStringLiteral(".lock")).toStdString());
+        break;
+      }
+    }
+    if (fifo) {
+      ASSERT_TRUE(fifo->Made());
+    }
+    const std::string readable = store == Store::FifoAsItsLock ? "True" : "fallback";
+
     QtPlatform platform;
-    EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", "fallback"), "fallback");
-    platform.SaveSetting("Nibbet3", "Options", "Music", "False");  // fails quietly
+    EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", "fallback"), readable);
+    platform.SaveSetting("Nibbet3", "Options", "Music", "False");  // not written, quietly
+    EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "Music", "fallback"), readable);
+    FindSoundFont();  // reads the same settings
+    if (fifo) {
+      EXPECT_FALSE(fifo->Opened());
+      EXPECT_TRUE(fifo->StillThere());
+    }
+    if (store == Store::Folder) {
+      EXPECT_TRUE(QFileInfo(file).isDir());
+    }
   }
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
 }
 
 TEST(QtPlatformPointer, BusyPointerNeverStacks) {

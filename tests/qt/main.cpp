@@ -1,10 +1,10 @@
-// The Qt tests run inside one QApplication, with the settings store in a
-// temporary folder so no test touches the user's own settings.
+// The Qt tests run inside one QApplication, with a temporary folder as the
+// home so no test touches the user's own settings or files.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -27,10 +27,11 @@ void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, c
 
 int main(int argc, char** argv) {
   previousHandler = qInstallMessageHandler(QuietOffscreenWarnings);
+  // The settings and other per-user files go below $HOME/.qttest, and $HOME
+  // is a scratch folder.
   QStandardPaths::setTestModeEnabled(true);
-  QTemporaryDir settingsDir;
-  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
+  QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
