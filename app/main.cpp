@@ -213,13 +213,19 @@ void ReportEditorStartup(nibbet::GameWindow& window, nibbet::frmMain& game) {
 std::unique_ptr<nibbet::Recorder> recorder;
 double recordStart = -1;
 
+// The recording counts game time, which stands still while a dialog or menu
+// is open: the runner's dialogs take none, so the script plays back alike.
+double GameMs(const nibbet::QtPlatform& platform) {
+  return nibbet::MsSinceMainStart() - static_cast<double>(platform.GameTimeStoodMs());
+}
+
 void StartRecording(const std::string& path, nibbet::QtPlatform& platform, nibbet::frmMain& game) {
   auto write = [path](const std::string& script) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << script;
   };
   recorder = std::make_unique<nibbet::Recorder>(
-      [] { return recordStart < 0 ? int64_t{0} : static_cast<int64_t>(nibbet::MsSinceMainStart() - recordStart); },
+      [&platform] { return recordStart < 0 ? int64_t{0} : static_cast<int64_t>(GameMs(platform) - recordStart); },
       write);
   platform.Seed = platform.ClockSeed();
   recorder->Seed(*platform.Seed);
@@ -294,7 +300,7 @@ int RunGame(int argc, char** argv, const char* frameStatsPath, const std::string
     if (qEnvironmentVariable("NIBBET3_EDITOR_REPORT") == QLatin1String("1")) ReportEditorStartup(*window, *game);
     if (!recordPath.empty()) StartRecording(recordPath, platform, *game);
     game->lifecycle.Form_Load(commandLine);
-    if (recorder) recordStart = nibbet::MsSinceMainStart();
+    if (recorder) recordStart = GameMs(platform);
     return &game->Window;
   };
   splash.Show();

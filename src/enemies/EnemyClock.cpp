@@ -48,7 +48,7 @@ EnemyClock::EnemyClock(GameState& g, WindowVars& vars, Platform& platform, const
       floors_(floors),
       explosion_(explosion),
       boss_(boss) {
-  timBowler_ = platform_.CreateTimer([this] {
+  timBowler_ = platform_.CreateGameTimer([this] {
     // The firing a sleep was planned to: every tick slept through is due.
     for (; asleepFor_ > 0; --asleepFor_) CountQuietTick();
     if (timBowler_->Interval() != TickMs) timBowler_->SetInterval(TickMs);

@@ -10,6 +10,8 @@
 // tick that does something and counts the ones it slept through when it
 // wakes: the rules see the same ticks, and an idle game costs no wake-ups.
 // While the window is minimised the ticks do nothing, and it sleeps too.
+// It ticks on game time: a dialog or menu open in front of the game holds
+// it where it is, sleeping or not, until the player is back.
 
 #include <cstdint>
 #include <memory>

@@ -103,7 +103,7 @@ std::string ClipboardText(const std::string& rest) {
 
 std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
   std::vector<Command> commands;
-  int64_t scriptMs = 0;  // what the ms and tick lines so far add up to
+  int64_t scriptMs = 0;  // what the ms, tick and dialogms lines so far add up to
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -126,12 +126,13 @@ std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
     static const std::vector<std::string> verbs = {
         "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
         "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
-        "clipboard", "edfinding", "pad", "sync"};
+        "clipboard", "edfinding", "pad", "sync", "dialogms"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
-    if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick") {
+    if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick" || c.Verb == "dialogms") {
       const long long n = IntArg(c, 0);
       if (n < 0) throw ScriptError{number, "'" + c.Verb + "' needs a number of 0 or more"};
+      // A dialog held open lets virtual time pass as ms does.
       if (c.Verb != "seed") {
         const int64_t step = c.Verb == "tick" ? 50 : 1;
         // Compared as a count, so that a huge one cannot overflow the sum.
@@ -216,13 +217,14 @@ class Runner {
   }
 
   int Run(const std::vector<Command>& script) {
-    // Leading seeds and answers take effect before start-up, so that the
-    // tower's own random draws and its load messages can be scripted.
+    // Leading seeds, answers and holds take effect before start-up, so that
+    // the tower's own random draws and its load messages can be scripted.
     std::size_t first = 0;
     for (; first < script.size(); ++first) {
       const Command& c = script[first];
       if (c.Verb == "seed") platform_.Seed = static_cast<uint64_t>(IntArg(c, 0));
       else if (c.Verb == "answer") platform_.Answer(AnswerText(c));
+      else if (c.Verb == "dialogms") platform_.HoldNextDialogMs = IntArg(c, 0);
       else break;
     }
     try {
@@ -243,7 +245,7 @@ class Runner {
       }
 
       int64_t t = platform_.Now();
-      recordFrom_ = t;
+      recordFrom_ = platform_.GameNow();
       for (std::size_t i = first; i < script.size(); ++i) {
         if (script[i].Verb == "sync") {
           // The game finishes what it is doing (a slide, a ride, a beam);
@@ -283,11 +285,11 @@ class Runner {
     if (options_.Room > 0 && !options_.Editor) game_->nav.GoToRoom(options_.Room);
   }
 
-  // The script's times count from the end of start-up; what start-up asks
-  // is answered ahead.
+  // The script's times count from the end of start-up, in game time (a
+  // dialog held open takes none); what start-up asks is answered ahead.
   void StartRecording() {
     recorder_ = std::make_unique<Recorder>(
-        [this] { return recordFrom_ < 0 ? 0 : platform_.Now() - recordFrom_; }, options_.Record);
+        [this] { return recordFrom_ < 0 ? 0 : platform_.GameNow() - recordFrom_; }, options_.Record);
     recorder_->Seed(platform_.Seed);
     recorder_->WatchMenus(game_->Menu);
     game_->recorder = recorder_.get();
@@ -306,6 +308,8 @@ class Runner {
     if (c.Verb == "tick") return t + 50 * IntArg(c, 0);
     if (c.Verb == "answer") {
       platform_.At(t, [this, text = AnswerText(c)] { platform_.Answer(text); });
+    } else if (c.Verb == "dialogms") {
+      platform_.At(t, [this, ms = IntArg(c, 0)] { platform_.HoldNextDialogMs = ms; });
     } else if (c.Verb == "seed") {
       platform_.At(t, [this, seed = IntArg(c, 0)] { state_.Rnd.Seed(static_cast<uint64_t>(seed)); }, true);
     } else if (c.Verb == "menu") {

@@ -18,9 +18,9 @@ namespace nibbet {
 class frmMain;
 class frmStart;
 
-// The most virtual time the ms and tick lines of one script may add up to
-// (about eleven days of play): beyond it a script would keep the clock
-// running practically for ever.
+// The most virtual time the ms, tick and dialogms lines of one script may
+// add up to (about eleven days of play): beyond it a script would keep the
+// clock running practically for ever.
 constexpr int64_t MaxHeadlessScriptMs = 1'000'000'000;
 // The pixel coordinates that click, mecha, edmouse and edpalette take: a
 // window's 16-bit range, which the drawing and the game's own casts to int
@@ -56,8 +56,8 @@ struct HeadlessOptions {
   // Called after each line of the script has been handled (with the line's
   // number); what it throws leaves the run.
   std::function<void(const GameState&, int line)> AfterCommand;
-  // A script whose ms and tick lines add up to more is refused before it
-  // runs (the fuzzer keeps its runs short with a lower one).
+  // A script whose ms, tick and dialogms lines add up to more is refused
+  // before it runs (the fuzzer keeps its runs short with a lower one).
   int64_t MaxScriptMs = MaxHeadlessScriptMs;
 };
 

@@ -56,7 +56,7 @@ StatusPanel::StatusPanel(GameState& g, WindowVars& vars, Platform& platform, Win
   KeyIcon = AssetSurface("KeyIcon");
   HeroPortrait = AssetSurface("HeroPortrait");
 
-  timWait_ = platform_.CreateTimer([this] { timWait_Timer(); });
+  timWait_ = platform_.CreateGameTimer([this] { timWait_Timer(); });
   timWait_->SetInterval(WaitTickMs);
 }
 

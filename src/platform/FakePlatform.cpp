@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/ResumeNext.h"
 
@@ -9,7 +10,8 @@ namespace nibbet {
 
 class FakePlatform::FakeTimer : public Timer {
  public:
-  FakeTimer(FakePlatform& owner, std::function<void()> onTick) : owner_(owner), onTick_(std::move(onTick)) {
+  FakeTimer(FakePlatform& owner, std::function<void()> onTick, bool gameTime)
+      : owner_(owner), onTick_(std::move(onTick)), gameTime_(gameTime) {
     owner_.timers_.push_back(this);
   }
   ~FakeTimer() override {
@@ -18,20 +20,24 @@ class FakePlatform::FakeTimer : public Timer {
   }
   void SetInterval(int ms) override {
     interval_ = ms;
-    if (enabled_) due_ = owner_.now_ + Period();
+    if (enabled_) due_ = Clock() + Period();
   }
   int Interval() const override { return interval_; }
   void SetEnabled(bool enabled) override {
-    if (enabled && !enabled_) due_ = owner_.now_ + Period();
+    if (enabled && !enabled_) due_ = Clock() + Period();
     enabled_ = enabled;
   }
   bool Enabled() const override { return enabled_; }
   int RemainingMs() const override {
-    return enabled_ ? static_cast<int>(std::max<int64_t>(0, due_ - owner_.now_)) : -1;
+    return enabled_ ? static_cast<int>(std::max<int64_t>(0, due_ - Clock())) : -1;
   }
 
-  // A timer is not fired again while its own handler runs.
-  bool Ready() const { return enabled_ && !running_; }
+  // A timer is not fired again while its own handler runs, nor while the
+  // time it counts in stands still.
+  bool Ready() const { return enabled_ && !running_ && !Stands(); }
+  bool OnGameTime() const { return gameTime_; }
+  // Game time goes on after standing still for ms: the next moment moves as far.
+  void Shift(int64_t ms) { due_ += ms; }
   int64_t Due() const { return due_; }
   int64_t Period() const { return std::max(1, interval_); }
   void Fire() {
@@ -41,15 +47,20 @@ class FakePlatform::FakeTimer : public Timer {
       FakeTimer& t;
       ~Done() {
         t.running_ = false;
-        if (t.due_ <= t.owner_.now_) t.due_ = t.owner_.now_ + t.Period();
+        if (t.due_ <= t.Clock()) t.due_ = t.Clock() + t.Period();
       }
     } done{*this};
     onTick_();
   }
 
  private:
+  bool Stands() const { return gameTime_ && owner_.GameTimeStopped(); }
+  // The time it counts in: on game time that stands still, the moment it stopped.
+  int64_t Clock() const { return Stands() ? owner_.stoppedAt_ : owner_.now_; }
+
   FakePlatform& owner_;
   std::function<void()> onTick_;
+  bool gameTime_;
   int interval_ = 0;
   bool enabled_ = false;
   bool running_ = false;
@@ -100,7 +111,7 @@ bool FakePlatform::HasNestedInputs() const {
   return std::any_of(inputs_.begin(), inputs_.end(), [&](const Scheduled& s) { return s.Order < barrier; });
 }
 
-bool FakePlatform::Step(int64_t limit, bool nested) {
+bool FakePlatform::Step(int64_t limit, bool nested, bool inputs) {
   if (!posted_.empty()) {
     auto event = std::move(posted_.front());
     posted_.pop_front();
@@ -113,7 +124,7 @@ bool FakePlatform::Step(int64_t limit, bool nested) {
   // input that comes then.
   auto input = inputs_.end();
   const uint64_t barrier = nested ? NestedBarrier() : std::numeric_limits<uint64_t>::max();
-  for (auto it = inputs_.begin(); it != inputs_.end(); ++it) {
+  for (auto it = inputs_.begin(); inputs && it != inputs_.end(); ++it) {
     if (nested && it->Order >= barrier) continue;
     if (input == inputs_.end() || it->Time < input->Time || (it->Time == input->Time && it->Order < input->Order))
       input = it;
@@ -179,22 +190,47 @@ void FakePlatform::RunUntil(int64_t t) {
 void FakePlatform::RunFor(int64_t ms) { RunUntil(now_ + ms); }
 
 std::unique_ptr<Timer> FakePlatform::CreateTimer(std::function<void()> onTick) {
-  return std::make_unique<FakeTimer>(*this, std::move(onTick));
+  return std::make_unique<FakeTimer>(*this, std::move(onTick), false);
+}
+
+std::unique_ptr<Timer> FakePlatform::CreateGameTimer(std::function<void()> onTick) {
+  return std::make_unique<FakeTimer>(*this, std::move(onTick), true);
+}
+
+void FakePlatform::GameTimeStands(bool stands) {
+  if (stands) {
+    stoppedAt_ = now_;
+    return;
+  }
+  const int64_t stood = now_ - stoppedAt_;
+  stoodMs_ += stood;
+  for (FakeTimer* t : timers_)
+    if (t->OnGameTime()) t->Shift(stood);
 }
 
 void FakePlatform::Answer(std::string text) { answers_.push_back(std::move(text)); }
 
 void FakePlatform::DialogOpen() {
-  if (!WhileDialogOpen) return;
-  auto hook = std::move(WhileDialogOpen);  // once per dialog, and not inside itself
-  WhileDialogOpen = nullptr;
+  const int64_t hold = std::exchange(HoldNextDialogMs, 0);
+  auto hook = std::exchange(WhileDialogOpen, nullptr);  // once per dialog, and not inside itself
+  if (hold <= 0 && !hook) return;
   // What runs behind a dialog runs inside it, as in a real dialog's loop.
   ++nesting_;
   struct Leave {
     int& n;
     ~Leave() { --n; }
   } leave{nesting_};
-  hook();
+  if (hold > 0) {
+    // The game's window takes no input while the dialog is up.
+    const int64_t until = now_ + hold;
+    horizon_ = std::max(horizon_, until);
+    while (Step(until, true, false)) {
+    }
+    now_ = std::max(now_, until);
+    // The answer comes from outside, as a click in the dialog does.
+    OutsideEventComes();
+  }
+  if (hook) hook();
 }
 
 FakePlatform::LogEntry& FakePlatform::Record(std::string kind, std::string text, std::string answer) {
@@ -229,6 +265,7 @@ std::vector<std::string> FakePlatform::Texts(const std::string& kind) const {
 
 MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                    const std::string& title) {
+  const GameTimeStop open(*this);
   bool had = false;
   const std::string a = TakeAnswer(had);
   MsgAnswer answer = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;  // the first button
@@ -248,6 +285,7 @@ MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, 
 
 std::string FakePlatform::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
+  const GameTimeStop open(*this);
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had) a = defaultText;  // OK with the default text
@@ -258,6 +296,7 @@ std::string FakePlatform::InputBox(const std::string& prompt, const std::string&
 }
 
 std::string FakePlatform::FileDialog(const char* kind, const FileDialogRequest& request) {
+  const GameTimeStop open(*this);
   bool had = false;
   std::string a = TakeAnswer(had);
   if (!had || a == "cancel") a.clear();  // no answer cancels the dialog
@@ -291,6 +330,7 @@ int FakePlatform::TextHeight(const std::string& text, const TextStyle&, int widt
 }
 
 std::string FakePlatform::PopupMenu(const std::vector<PopupEntry>& entries, int, int, bool) {
+  const GameTimeStop open(*this);
   bool had = false;
   std::string a = TakeAnswer(had);
   const bool offered = std::any_of(entries.begin(), entries.end(), [&](const PopupEntry& e) {

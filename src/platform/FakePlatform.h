@@ -5,7 +5,9 @@
 // the clock forward): it then jumps to the next due input or timer and fires
 // it. Processing the pending events never moves the clock. Dialogs take the
 // answers queued with Answer(); a dialog with no queued answer takes its
-// default. Everything shown or played is kept in Log.
+// default, at once unless it is held open (HoldNextDialogMs). Game time
+// stands still while a dialog is open. Everything shown or played is kept
+// in Log.
 
 #include <cstdint>
 #include <deque>
@@ -54,6 +56,8 @@ class FakePlatform : public Platform {
 
   // ---- driving the clock -------------------------------------------------
   int64_t Now() const { return now_; }
+  // The virtual time less the time game time stood still.
+  int64_t GameNow() const { return now_ - stoodMs_ - (GameTimeStopped() ? now_ - stoppedAt_ : 0); }
   // An event to handle at the next chance (an input that is already queued).
   void Post(std::function<void()> event);
   // An input that arrives at virtual time ms. Inputs are delivered only while
@@ -80,8 +84,13 @@ class FakePlatform : public Platform {
   // More dialogs than this in a row without a queued answer end the run as
   // starved (a question that is asked until it gets an answer).
   int MaxUnansweredDialogs = 1000;
-  // Runs while a dialog is open (a real dialog keeps the event loop going,
-  // so timers and other events can run behind it).
+  // The next dialog or pop-up menu stays open this many virtual ms before
+  // it takes its answer, as a player takes time over it: the timers of the
+  // desktop run behind it, game time does not, and the inputs that come
+  // meanwhile wait until it has closed.
+  int64_t HoldNextDialogMs = 0;
+  // Runs while a dialog is open, after its hold (a real dialog keeps the
+  // event loop going, so timers and other events can run behind it).
   std::function<void()> WhileDialogOpen;
   // Told every dialog's kind and answer as it closes (a recording).
   std::function<void(const std::string& kind, const std::string& answer)> OnAnswer;
@@ -133,6 +142,7 @@ class FakePlatform : public Platform {
   void ProcessEvents() override;
   void WaitForNextEvent() override;
   std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+  std::unique_ptr<Timer> CreateGameTimer(std::function<void()> onTick) override;
   MsgAnswer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
   std::string OpenFileDialog(const FileDialogRequest& request) override;
@@ -163,6 +173,9 @@ class FakePlatform : public Platform {
   int EventLoopDepth() const override { return nesting_; }
   [[noreturn]] void EndProgram() override;
 
+ protected:
+  void GameTimeStands(bool stands) override;
+
  private:
   class FakeTimer;
   struct Scheduled {
@@ -172,7 +185,8 @@ class FakePlatform : public Platform {
     bool TopLevelOnly;
   };
   // Handles the next thing due no later than limit; false when there is none.
-  bool Step(int64_t limit, bool nested);
+  // Without inputs only the posted events and the timers are handled.
+  bool Step(int64_t limit, bool nested, bool inputs = true);
   bool HasNestedInputs() const;
   uint64_t NestedBarrier() const;
   std::string TakeAnswer(bool& had);
@@ -190,6 +204,8 @@ class FakePlatform : public Platform {
   std::vector<FakeTimer*> timers_;
   std::deque<std::string> answers_;
   int unanswered_ = 0;
+  int64_t stoppedAt_ = 0;  // when game time last stopped
+  int64_t stoodMs_ = 0;    // how long it stood still before that
 };
 
 }  // namespace nibbet

@@ -101,6 +101,24 @@ class Platform {
 
   // A new timer, disabled, interval 0. onTick runs on the event thread.
   virtual std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) = 0;
+  // The same on game time, the clock of the rules and of their waits: the
+  // desktop's time less the time game time stood still (StopGameTime). Such
+  // a timer stands still with it and goes on where it was, so that its
+  // ticks come as if no time had passed: none is lost or comes twice, and
+  // none is caught up.
+  virtual std::unique_ptr<Timer> CreateGameTimer(std::function<void()> onTick) = 0;
+
+  // Game time stops while a modal dialog or a menu is open in front of the
+  // game, where the player cannot act, and goes on once every one of them
+  // has closed. The platform's own dialogs and pop-up menus stop it
+  // themselves; the front end stops it for the dialogs and menus of its own.
+  void StopGameTime() {
+    if (gameTimeStops_++ == 0) GameTimeStands(true);
+  }
+  void StartGameTime() {
+    if (gameTimeStops_ > 0 && --gameTimeStops_ == 0) GameTimeStands(false);
+  }
+  bool GameTimeStopped() const { return gameTimeStops_ > 0; }
 
   // Modal boxes. A carriage return in a text breaks the line where it is shown.
   virtual MsgAnswer MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
@@ -181,6 +199,25 @@ class Platform {
   void OutsideEventComes() {
     if (BeforeOutsideEvent) BeforeOutsideEvent();
   }
+
+ protected:
+  // Game time has stopped (true) or goes on again (false).
+  virtual void GameTimeStands(bool stands) = 0;
+
+ private:
+  int gameTimeStops_ = 0;
+};
+
+// Game time stands still while it lives: a dialog or menu is open.
+class GameTimeStop {
+ public:
+  explicit GameTimeStop(Platform& platform) : platform_(platform) { platform_.StopGameTime(); }
+  ~GameTimeStop() { platform_.StartGameTime(); }
+  GameTimeStop(const GameTimeStop&) = delete;
+  GameTimeStop& operator=(const GameTimeStop&) = delete;
+
+ private:
+  Platform& platform_;
 };
 
 // The busy pointer while it lives; the normal one comes back however the

@@ -20,8 +20,8 @@ void Damage::ContactDamage() {
 bool Damage::CheckDeath() {
   panel_.DrawMeters();
   if (g_.Life >= 1) return false;
-  // A second loss of life while this death is handled (the enemy clock keeps
-  // running behind the question) must not ask again or restart twice.
+  // A second loss of life that reaches the rules while this death is
+  // handled must not ask again or restart twice.
   if (dying_) return true;
   dying_ = true;
   struct Done {

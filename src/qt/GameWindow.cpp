@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QGuiApplication>
@@ -37,6 +38,7 @@ GameWindow::GameWindow(frmMain& game)
   setFocusPolicy(Qt::StrongFocus);
   menuBar()->setFocusPolicy(Qt::NoFocus);
   menus_ = std::make_unique<MenuMirror>(game.Menu, *menuBar());
+  StopGameTimeWhileMenusOpen();
   keys_.Load(game.platform);
   VolumeDialog::ApplyStored(game.platform);
   // The real desktop only: tests on the virtual clock have no controller.
@@ -59,6 +61,8 @@ GameWindow::GameWindow(frmMain& game)
 }
 
 GameWindow::~GameWindow() {
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->disconnect(this);
+  for (std::size_t i = 0; i < openMenus_.size(); ++i) game_.platform.StartGameTime();
   for (const char* name : {"mnuControls", "mnuVolume"})
     if (MenuItem* item = game_.Item(name)) item->Click = nullptr;
   game_.OnEditor = nullptr;
@@ -120,6 +124,7 @@ void GameWindow::Sync() {
 
 void GameWindow::ShowControls() {
   ControlsDialog dialog(keys_, game_.Menu, this);
+  const GameTimeStop open(game_.platform);
   if (dialog.exec() != QDialog::Accepted) return;
   keys_ = dialog.Keys();
   keys_.Save(game_.platform);
@@ -127,7 +132,23 @@ void GameWindow::ShowControls() {
 
 void GameWindow::ShowVolume() {
   VolumeDialog dialog(game_.platform, this);
+  const GameTimeStop open(game_.platform);
   dialog.exec();
+}
+
+// The menus of the bar run in the window's own event loop, where the game's
+// timers would go on behind them: game time stands still while one is open.
+void GameWindow::StopGameTimeWhileMenusOpen() {
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+      if (openMenus_.insert(menu).second) game_.platform.StopGameTime();
+    });
+    const auto closed = [this, menu] {
+      if (openMenus_.erase(menu) > 0) game_.platform.StartGameTime();
+    };
+    connect(menu, &QMenu::aboutToHide, this, closed);
+    connect(menu, &QObject::destroyed, this, closed);
+  }
 }
 
 void GameWindow::Place() {

@@ -10,10 +10,12 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "game/KeyBindings.h"
 
 class QKeyEvent;
+class QMenu;
 
 namespace nibbet {
 
@@ -62,6 +64,7 @@ class GameWindow : public QMainWindow {
  private:
   void ForwardKey(const QKeyEvent& event);
   void Place();
+  void StopGameTimeWhileMenusOpen();
 
   frmMain& game_;
   QtPlatform* platform_;  // when the game runs on Qt's platform: pop-ups are placed through it
@@ -75,6 +78,7 @@ class GameWindow : public QMainWindow {
   QRect restore_;  // the window's frame before full screen
   bool watching_ = false;
   bool shownOnce_ = false;
+  std::set<QMenu*> openMenus_;  // the menus of the bar on screen
 };
 
 }  // namespace nibbet

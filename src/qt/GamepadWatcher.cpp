@@ -99,6 +99,9 @@ void GamepadWatcher::Look() {
 }
 
 void GamepadWatcher::Poll() {
+  // A dialog or menu is open in front of the game, which takes no input
+  // meanwhile: what the controller holds then is looked at once it closes.
+  if (platform_.GameTimeStopped()) return;
   const Sdl* sdl = Sdl::Get();
   sdl->Update();
   if (!sdl->Attached(controller_)) return Disconnect();

@@ -32,33 +32,88 @@
 
 namespace nibbet {
 
-namespace {
-
-class QtTimer : public Timer {
+// A timer on the desktop's time, or on game time (owner set): then it
+// stands still while game time does and goes on with the time it had left.
+class QtPlatform::QtTimer : public Timer {
  public:
-  explicit QtTimer(std::function<void()> onTick) {
+  QtTimer(std::function<void()> onTick, QtPlatform* owner) : onTick_(std::move(onTick)), owner_(owner) {
     // Precise: the game paces its animations by these ticks.
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, std::move(onTick));
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+    if (!owner_) return;
+    owner_->gameTimers_.push_back(this);
+    stands_ = owner_->GameTimeStopped();
+  }
+  ~QtTimer() override {
+    if (!owner_) return;
+    auto& list = owner_->gameTimers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   void SetInterval(int ms) override {
     interval_ = ms;
-    // An interval of 0 would fire whenever the loop is idle and spin the CPU.
-    timer_.setInterval(std::max(1, ms));
+    resumed_ = false;
+    // A new countdown from now, or from the moment game time stopped.
+    if (stands_) left_ = Period();
+    else timer_.setInterval(Period());
   }
   int Interval() const override { return interval_; }
   void SetEnabled(bool enabled) override {
     // Enabling a running timer must not restart its countdown.
-    if (enabled && !timer_.isActive()) timer_.start();
-    if (!enabled) timer_.stop();
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (resumed_) {
+      resumed_ = false;
+      timer_.setInterval(Period());
+    }
+    if (stands_) left_ = Period();
+    else if (enabled) timer_.start();
+    else timer_.stop();
   }
-  bool Enabled() const override { return timer_.isActive(); }
-  int RemainingMs() const override { return timer_.remainingTime(); }
+  bool Enabled() const override { return enabled_; }
+  int RemainingMs() const override {
+    if (!enabled_) return -1;
+    return stands_ ? left_ : std::max(0, timer_.remainingTime());
+  }
+
+  // Game time stops: the timer keeps what it had left.
+  void Stand() {
+    if (stands_) return;
+    stands_ = true;
+    if (!enabled_) return;
+    left_ = std::max(0, timer_.remainingTime());
+    timer_.stop();
+  }
+  // Game time goes on: the rest of the countdown, then whole intervals again.
+  void GoOn() {
+    if (!stands_) return;
+    stands_ = false;
+    resumed_ = enabled_ && left_ != Period();
+    timer_.setInterval(resumed_ ? left_ : Period());
+    if (enabled_) timer_.start();
+  }
 
  private:
+  // An interval of 0 would fire whenever the loop is idle and spin the CPU.
+  int Period() const { return std::max(1, interval_); }
+  void Fire() {
+    if (resumed_) {
+      resumed_ = false;
+      timer_.setInterval(Period());  // counts from this firing
+    }
+    onTick_();
+  }
+
   QTimer timer_;
+  std::function<void()> onTick_;
+  QtPlatform* owner_;
   int interval_ = 0;
+  bool enabled_ = false;
+  bool stands_ = false;
+  bool resumed_ = false;  // runs out the rest it had when game time stopped
+  int left_ = 0;          // what it had left when game time stopped
 };
+
+namespace {
 
 // Boxes belong to the window the player is looking at, so they are centred
 // on it and block it.
@@ -131,7 +186,24 @@ QtPlatform::QtPlatform() {
 QtPlatform::~QtPlatform() = default;
 
 std::unique_ptr<Timer> QtPlatform::CreateTimer(std::function<void()> onTick) {
-  return std::make_unique<QtTimer>(std::move(onTick));
+  return std::make_unique<QtTimer>(std::move(onTick), nullptr);
+}
+
+std::unique_ptr<Timer> QtPlatform::CreateGameTimer(std::function<void()> onTick) {
+  return std::make_unique<QtTimer>(std::move(onTick), this);
+}
+
+void QtPlatform::GameTimeStands(bool stands) {
+  if (stands) stoodSince_.start();
+  else stoodMs_ += stoodSince_.elapsed();
+  for (QtTimer* t : gameTimers_) {
+    if (stands) t->Stand();
+    else t->GoOn();
+  }
+}
+
+int64_t QtPlatform::GameTimeStoodMs() const {
+  return stoodMs_ + (GameTimeStopped() ? stoodSince_.elapsed() : 0);
 }
 
 MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
@@ -151,6 +223,7 @@ MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, Ms
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(buttons == MsgButtons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
   Nested nested(*this);
+  const GameTimeStop open(*this);
   box.exec();
   MsgAnswer answer = fallback;
   switch (box.standardButton(box.clickedButton())) {
@@ -172,6 +245,7 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
   dialog.setTextValue(ToQt(defaultText));
   MakePlainText(dialog);
   Nested nested(*this);
+  const GameTimeStop open(*this);
   if (dialog.exec() != QDialog::Accepted) return Answered(std::string(), "");
   const std::string text = FromQt(dialog.textValue());
   return Answered(text, text);
@@ -179,6 +253,7 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
 
 std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
   Nested nested(*this);
+  const GameTimeStop open(*this);
   const std::string path = FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title),
                                                                DialogStart(request), QtFileFilter(request.Filter)));
   return Answered(path, path.empty() ? "cancel" : path);
@@ -201,6 +276,7 @@ std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
     dialog.selectFile(start);
   }
   Nested nested(*this);
+  const GameTimeStop open(*this);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Answered(std::string(), "cancel");
   const std::string path = FromQt(dialog.selectedFiles().constFirst());
   return Answered(path, path);
@@ -349,6 +425,7 @@ std::string QtPlatform::PopupMenu(const std::vector<PopupEntry>& entries, int x,
   QPoint at = PopupOrigin(x, y);
   if (alignRight) at.rx() -= menu.sizeHint().width();
   Nested nested(*this);
+  const GameTimeStop open(*this);
   QAction* chosen = menu.exec(at);
   auto it = names.find(chosen);
   const std::string name = it == names.end() ? std::string() : it->second;

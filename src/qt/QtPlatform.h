@@ -3,11 +3,13 @@
 // settings, pointer, screen and pictures; SDL_mixer for sound effects.
 // Needs a QApplication.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "qt/MusicPlayer.h"
@@ -24,6 +26,7 @@ class QtPlatform : public Platform {
   void ProcessEvents() override;
   void WaitForNextEvent() override;
   std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
+  std::unique_ptr<Timer> CreateGameTimer(std::function<void()> onTick) override;
   MsgAnswer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
   std::string OpenFileDialog(const FileDialogRequest& request) override;
@@ -67,7 +70,14 @@ class QtPlatform : public Platform {
   // The seed the game starts with, when it must be known (a recording).
   std::optional<uint64_t> Seed;
 
+  // How long game time has stood still since the platform began, in ms.
+  int64_t GameTimeStoodMs() const;
+
+ protected:
+  void GameTimeStands(bool stands) override;
+
  private:
+  class QtTimer;
   QPoint PopupOrigin(int x, int y) const;
   template <typename T>
   T Answered(T answer, const std::string& asWritten) {
@@ -92,6 +102,9 @@ class QtPlatform : public Platform {
   std::unique_ptr<TextViewer> viewer_;
   bool busyPointer_ = false;
   int depth_ = 0;
+  std::vector<QtTimer*> gameTimers_;
+  QElapsedTimer stoodSince_;  // while game time stands
+  int64_t stoodMs_ = 0;       // the times it stood still before
   // Tells the game of input and window changes before Qt delivers them.
   std::unique_ptr<QObject> outsideWatch_;
 };

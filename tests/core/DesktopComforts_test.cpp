@@ -269,7 +269,9 @@ TEST(Recording, ASessionReplaysToTheSameEnd) {
       "pad dpdown up\n"
       "menu mSlide\n"
       "answer no\n"
-      "menu mLevEdit        # a question, answered no\n"
+      "dialogms 1500\n"
+      "menu mLevEdit        # a question, answered no after a while\n"
+      "sync\n"
       "click 2 150 150      # on the hero's cell the Secret pop-up opens (and is closed)\n"
       "ms 70\n"
       "key 38 down shift\n"
@@ -282,8 +284,11 @@ TEST(Recording, ASessionReplaysToTheSameEnd) {
   const nlohmann::json played = RunAndDump(folder, session + "tick 10\ndump\n", &recording);
   EXPECT_EQ(recording.rfind("seed 7\n", 0), 0u) << recording;
   EXPECT_NE(recording.find("answer no\nmenu mLevEdit\n"), std::string::npos) << recording;
-  const nlohmann::json replayed = RunAndDump(folder, recording + "tick 10\ndump\n");
+  nlohmann::json replayed = RunAndDump(folder, recording + "tick 10\ndump\n");
   ASSERT_FALSE(played.is_null());
+  // The recording counts game time: the time the question was open is not in it.
+  EXPECT_EQ(played["clock"].get<int64_t>() - replayed["clock"].get<int64_t>(), 1500);
+  replayed["clock"] = played["clock"];
   EXPECT_EQ(replayed, played);
   EXPECT_NE(played["HeroX"], 128);
 }

@@ -66,6 +66,61 @@ TEST(FakeClock, ATimerDoesNotFireInsideItsOwnHandler) {
   EXPECT_GT(ticks, 3);
 }
 
+// While a dialog is held open, game time stands: its timers keep the rest
+// of their countdown and one armed meanwhile counts from the moment game
+// time stopped; the desktop's timers run on, and input waits for the close.
+TEST(FakeClock, GameTimeStandsWhileADialogIsHeldOpen) {
+  FakePlatform p;
+  std::vector<int64_t> ticks, armedTicks, desktopTicks, inputs;
+  auto game = p.CreateGameTimer([&] { ticks.push_back(p.Now()); });
+  game->SetInterval(50);
+  game->SetEnabled(true);
+  auto armed = p.CreateGameTimer([&] { armedTicks.push_back(p.Now()); });
+  auto desktop = p.CreateTimer([&] { desktopTicks.push_back(p.Now()); });
+  desktop->SetInterval(400);
+  desktop->SetEnabled(true);
+  int remaining = -2, armedRemaining = -2;
+  p.At(120, [&] {
+    p.HoldNextDialogMs = 1000;
+    p.WhileDialogOpen = [&] {
+      remaining = game->RemainingMs();
+      armed->SetInterval(70);
+      armed->SetEnabled(true);
+      armedRemaining = armed->RemainingMs();
+    };
+    p.MessageBox("Held", MsgButtons::Ok, MsgIcon::None, "Nibbet 3");
+  });
+  p.At(500, [&] { inputs.push_back(p.Now()); });
+  p.RunUntil(1300);
+  EXPECT_EQ(ticks, (std::vector<int64_t>{50, 100, 1150, 1200, 1250, 1300}));
+  EXPECT_EQ(remaining, 30);
+  EXPECT_EQ(armedRemaining, 70);
+  EXPECT_EQ(armedTicks, (std::vector<int64_t>{1190, 1260}));
+  EXPECT_EQ(desktopTicks, (std::vector<int64_t>{400, 800, 1200}));
+  EXPECT_EQ(inputs, std::vector<int64_t>{1120});
+  EXPECT_EQ(p.GameNow(), 300);
+  EXPECT_FALSE(p.GameTimeStopped());
+}
+
+// A dialog a game timer's own handler opens (the death question in the
+// enemy clock's tick): the next tick comes a whole interval of game time
+// after that tick, neither at once nor twice.
+TEST(FakeClock, ADialogInAGameTimersHandlerDelaysItsNextTickByTheTimeItWasOpen) {
+  FakePlatform p;
+  std::vector<int64_t> ticks;
+  std::unique_ptr<Timer> game;
+  game = p.CreateGameTimer([&] {
+    ticks.push_back(p.Now());
+    if (ticks.size() != 2) return;
+    p.HoldNextDialogMs = 1000;
+    p.MessageBox("Held", MsgButtons::YesNo, MsgIcon::Question, "Nibbet 3");
+  });
+  game->SetInterval(50);
+  game->SetEnabled(true);
+  p.RunUntil(1250);
+  EXPECT_EQ(ticks, (std::vector<int64_t>{50, 100, 1150, 1200, 1250}));
+}
+
 TEST(FakeClock, TopLevelInputsWaitUntilNoHandlerRuns) {
   FakePlatform p;
   std::string order;

@@ -166,6 +166,44 @@ TEST(HeadlessRunner, WithTheSplashTheScriptStartsAtItsFirstRepaintAndInputWaitsF
   EXPECT_TRUE(RunScript(folder, "dump\n").Dumps.at(0)["splashTitleLeft"].is_null());
 }
 
+// A dialog held open: the clock runs on and nothing of the game moves;
+// afterwards it plays on as the script without the dialog does.
+TEST(HeadlessRunner, ADialogHeldOpenLetsTheClockRunWhileTheGameStandsStill) {
+  TempProgramFolder folder;
+  const std::vector<std::string> ballBeside = {
+      "##########", "#........#", "#........#", "#........#", "#...@o...#",
+      "#........#", "#........#", "#........#", "#........#", "##########",
+  };
+  WriteTowerSource(folder / "towers/start.nbt", "title \"Held\"\nstartRoom 1\n" + RoomSource(1, ballBeside));
+  const RunResult plain = RunScript(folder, "seed 5\nms 120\ndump\ntick 20\ndump\n");
+  const RunResult held = RunScript(folder,
+                                   "seed 5\n"
+                                   "ms 120\n"
+                                   "dump\n"
+                                   "dialogms 2000\n"
+                                   "answer cancel\n"
+                                   "menu mSaveAs\n"
+                                   "sync          # the later times count from its close\n"
+                                   "dump\n"
+                                   "tick 20\n"
+                                   "dump\n");
+  ASSERT_EQ(plain.Code, 0) << plain.Errors;
+  ASSERT_EQ(held.Code, 0) << held.Errors;
+  ASSERT_EQ(plain.Dumps.size(), 2u);
+  ASSERT_EQ(held.Dumps.size(), 3u);
+  const auto& before = held.Dumps[0];
+  const auto& closed = held.Dumps[1];
+  EXPECT_EQ(closed["clock"].get<int64_t>() - before["clock"].get<int64_t>(), 2000);
+  EXPECT_EQ(closed["fileDialogs"].size(), 1u);
+  EXPECT_EQ(held.Dumps[2]["clock"].get<int64_t>() - plain.Dumps[1]["clock"].get<int64_t>(), 2000);
+  for (const char* key : {"Life", "HeroX", "HeroY", "HeroPose", "actors"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(closed[key], before[key]);
+    EXPECT_EQ(held.Dumps[2][key], plain.Dumps[1][key]);
+  }
+  EXPECT_NE(plain.Dumps[1]["actors"], plain.Dumps[0]["actors"]);  // the ball does move in that time
+}
+
 TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
   struct Case {
     const char* script;
@@ -173,6 +211,7 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
   } cases[] = {
       {"dump\nfly away\n", ":2: unknown command 'fly'"},
       {"ms ten\n", ":1: 'ms' needs a whole number"},
+      {"dialogms -1\n", ":1: 'dialogms' needs a number of 0 or more"},
       {"key 39 sideways\n", ":1: usage: key CODE down|up [shift]"},
       {"click 3 10 10\n", ":1: click: the button is 1 or 2"},
       {"\n\nmenu mnothing\n", ":3: no menu command named 'mnothing'"},
@@ -226,6 +265,8 @@ TEST(HeadlessRunner, ClockTimeAndPixelsOutOfRangeAreRefusedBeforeTheScriptRuns) 
       {"ms 600000000\ndump\nms 400000001\n", 3, "'ms'" + pastTheClock},  // the sum over the script
       {"tick 20000000\nms 1\n", 2, "'ms'" + pastTheClock},
       {"ms 999999950\ntick 2\n", 2, "'tick'" + pastTheClock},
+      {"dialogms 600000000\nms 400000001\n", 2, "'ms'" + pastTheClock},  // a held dialog takes time too
+      {"ms 600000000\ndialogms 400000001\n", 2, "'dialogms'" + pastTheClock},
       {"ms 999999950\ntick 1\nseed 99999999999\n", 0, ""},  // exactly the most; a seed is no time
       {"click 2 99999999999 5\n", 1, "click" + offThePixels},
       {"click 1 5 -32768\n", 1, "click" + offThePixels},

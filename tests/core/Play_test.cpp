@@ -769,7 +769,7 @@ TEST(Death, ASecondLossDuringTheQuestionNeitherAsksNorRestartsAgain) {
   f.State.Life = 0;
   const uint64_t before = f.Game->vars.GameCount;
   f.Platform.Answer("no");
-  // While the question is open the clock goes on and an enemy hits again.
+  // A hit that reaches the rules while the death is handled.
   f.Platform.WhileDialogOpen = [&] {
     f.State.Life = -1;
     EXPECT_TRUE(f.Game->damage.CheckDeath());

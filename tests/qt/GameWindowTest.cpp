@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <memory>
 
@@ -155,6 +156,39 @@ TEST_F(GameWindowTest, ModelChangesUpdateTheActions) {
   save.Enabled = false;
   save.Changed();
   EXPECT_FALSE(Action("mSave").isEnabled());
+}
+
+// An open menu of the bar stops game time, as a dialog does. A command
+// chosen from it runs once the menu has gone, with game time going again:
+// a command that waits (a restart's room effects) would otherwise wait for
+// ever.
+TEST_F(GameWindowTest, AnOpenMenuStopsGameTimeUntilItCloses) {
+  Show();
+  QMenu& options = *window.Menus().Menu("moptions");
+  int chosen = 0;
+  bool stoppedInCommand = true;
+  game.Item("mSlide")->Click = [&] {
+    ++chosen;
+    stoppedInCommand = platform.GameTimeStopped();
+  };
+  for (const bool choose : {true, false}) {
+    SCOPED_TRACE(choose);
+    options.popup(window.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    ASSERT_TRUE(options.isVisible());
+    EXPECT_TRUE(platform.GameTimeStopped());
+    if (choose) {
+      options.setActiveAction(&Action("mSlide"));
+      QTest::keyClick(&options, Qt::Key_Return);
+    } else {
+      QTest::keyClick(&options, Qt::Key_Escape);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(options.isVisible());
+    EXPECT_FALSE(platform.GameTimeStopped());
+  }
+  EXPECT_EQ(chosen, 1);
+  EXPECT_FALSE(stoppedInCommand);
 }
 
 TEST_F(GameWindowTest, WindowHasAFixedClientAreaBelowTheMenuBar) {

@@ -105,6 +105,41 @@ TEST(QtPlatformTimers, TimerDoesNotReenterItsOwnHandler) {
   EXPECT_GT(otherTicks, 3);  // other timers go on firing inside the wait
 }
 
+// A game timer stands still while a dialog is open, however long, and then
+// runs out what it had left before it goes on with whole intervals; the
+// desktop's timers run on behind the dialog.
+TEST(QtPlatformTimers, AGameTimerStandsStillWhileADialogIsOpen) {
+  QtPlatform platform;
+  int gameTicks = 0, desktopTicks = 0;
+  auto game = platform.CreateGameTimer([&] { ++gameTicks; });
+  game->SetInterval(400);
+  game->SetEnabled(true);
+  auto desktop = platform.CreateTimer([&] { ++desktopTicks; });
+  desktop->SetInterval(20);
+  desktop->SetEnabled(true);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 100) platform.WaitForNextEvent();
+  const int leftBefore = game->RemainingMs();
+  bool stoppedInside = false;
+  WhenDialogShows<QMessageBox>([&](QMessageBox& box) {
+    stoppedInside = platform.GameTimeStopped();
+    QTimer::singleShot(700, &box, [&box] { box.accept(); });
+  });
+  platform.MessageBox("Take your time", MsgButtons::Ok, MsgIcon::None, AppTitle);
+  EXPECT_TRUE(stoppedInside);
+  EXPECT_FALSE(platform.GameTimeStopped());
+  EXPECT_GE(platform.GameTimeStoodMs(), 650);
+  EXPECT_EQ(gameTicks, 0);
+  EXPECT_GT(desktopTicks, 20);
+  EXPECT_TRUE(game->Enabled());
+  EXPECT_NEAR(game->RemainingMs(), leftBefore, 100);
+  clock.restart();
+  while (gameTicks == 0 && clock.elapsed() < 2000) platform.WaitForNextEvent();
+  EXPECT_EQ(gameTicks, 1);
+  EXPECT_GT(game->RemainingMs(), 300);  // a whole interval again
+}
+
 TEST(QtPlatformSettings, ValuesRoundTripUnderTheApplicationAndSection) {
   QtPlatform platform;
   EXPECT_EQ(platform.GetSetting("Nibbet3", "Options", "NoSuchKey", "fallback"), "fallback");
