@@ -114,8 +114,10 @@ void DMain::ImportTower(const std::string& title, bool nb2) {
   Entry entry(*this);
   if (!OfferToSave()) return;
   FileDialogRequest request = TowerDialog(title);
-  // Older towers were often kept as ".txt": they can be picked too.
-  request.Filter += " | All files (*) | *";
+  // The files of the old format come first, so they show without a search;
+  // towers and anything else can still be picked.
+  request.Filter = (nb2 ? "Nibbet 2 Towers (*.txt *.nb2) | *.txt;*.nb2 | " : "ASCII Towers (*.txt *.asc) | *.txt;*.asc | ") +
+                   request.Filter + " | All Files (*) | *";
   const std::string path = platform.OpenFileDialog(request);
   if (path.empty()) return;
   BusyPointer busy(platform);

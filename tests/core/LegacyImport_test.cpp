@@ -437,7 +437,9 @@ TEST(EditorImport, AsksToSaveOffersEveryFileAndShowsTheImportedTower) {
     const FileDialogRequest& dialog = f.Platform.Log[1].Request;
     EXPECT_EQ(f.Platform.Log[1].Kind, "open");
     EXPECT_EQ(dialog.Title, nb2 ? "Open Nibbet 2 Tower" : "Open Nibbet 3 Tower");
-    EXPECT_EQ(dialog.Filter, "Nibbet Saves (*.nbt) | *.nbt | All files (*) | *");
+    EXPECT_EQ(dialog.Filter, std::string(nb2 ? "Nibbet 2 Towers (*.txt *.nb2) | *.txt;*.nb2"
+                                             : "ASCII Towers (*.txt *.asc) | *.txt;*.asc") +
+                                 " | Nibbet Saves (*.nbt) | *.nbt | All Files (*) | *");
     EXPECT_EQ(dialog.InitialFolder, TowersFolder(f.Folder.Path.string()));
     EXPECT_EQ(dialog.FileName, f.TowerPath);
 
