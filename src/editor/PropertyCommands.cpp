@@ -14,13 +14,14 @@ bool OnBorder(int x, int y) { return x == 1 || x == RoomSide || y == 1 || y == R
 }  // namespace
 
 void DMain::AskText(std::string& field, const char* prompt, const char* title) {
-  // Cancel answers an empty text, which empties the field.
-  field = platform.InputBox(prompt, title, field);
+  // Cancel keeps the text as it was (and so records no edit); OK with an
+  // empty box empties it.
+  if (std::optional<std::string> typed = platform.InputBox(prompt, title, field)) field = std::move(*typed);
   EchoCaptions();
 }
 
 std::optional<int> DMain::AskNumber(const char* prompt, const char* title, int value, int min, int max) {
-  const std::optional<double> answer = ReadDecimal(platform.InputBox(prompt, title, std::to_string(value)));
+  const std::optional<double> answer = ReadDecimal(platform.InputBox(prompt, title, std::to_string(value)).value_or(""));
   if (!answer) return std::nullopt;
   const double number = RoundHalfEven(*answer);
   if (number < min || number > max) return std::nullopt;

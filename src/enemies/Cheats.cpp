@@ -82,7 +82,7 @@ Cheats::Cheats(GameState& g, WindowVars& vars, Platform& platform, WindowCommand
       end_(end) {}
 
 void Cheats::mpws_Click() {
-  const std::string typed = LowerAscii(platform_.InputBox(CheatPrompt, CheatTitle, ""));
+  const std::string typed = LowerAscii(platform_.InputBox(CheatPrompt, CheatTitle, "").value_or(""));
   if (typed.empty()) return;
   const auto code = std::find_if(std::begin(Codes), std::end(Codes), [&](const Code& c) { return typed == c.Text; });
   if (code == std::end(Codes)) {
@@ -155,7 +155,7 @@ void Cheats::FullLife(std::string& message) {
 // The hero keeps his position in the new room, wall or not. An answer that
 // is not a room number keeps the room, which is set up again all the same.
 void Cheats::Warp(std::string& message) {
-  const std::string answer = platform_.InputBox(WarpPrompt, WarpTitle, "");
+  const std::string answer = platform_.InputBox(WarpPrompt, WarpTitle, "").value_or("");
   if (answer.size() <= 3 && AllDigits(answer)) {
     const int room = std::stoi(answer);
     if (room > 0 && room < 101) g_.CurRoom = static_cast<uint8_t>(room);
@@ -174,7 +174,7 @@ void Cheats::DeveloperMode(std::string& message) {
 
 // An answer that is not a number 0..255 changes nothing and shows no message.
 void Cheats::EffectsSpeed(std::string& message) {
-  const std::string answer = platform_.InputBox(SpeedPrompt, "", "");
+  const std::string answer = platform_.InputBox(SpeedPrompt, "", "").value_or("");
   uint8_t speed = 0;
   if (!ParseByte(answer, speed)) return;
   g_.EffectsSpeed = speed;

@@ -283,8 +283,8 @@ MsgAnswer FakePlatform::MessageBox(const std::string& text, MsgButtons buttons, 
   return answer;
 }
 
-std::string FakePlatform::InputBox(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText) {
+std::optional<std::string> FakePlatform::InputBox(const std::string& prompt, const std::string& title,
+                                                  const std::string& defaultText) {
   const GameTimeStop open(*this);
   bool had = false;
   std::string a = TakeAnswer(had);
@@ -292,6 +292,7 @@ std::string FakePlatform::InputBox(const std::string& prompt, const std::string&
   LogEntry& e = Record("input", prompt, a);
   e.Title = title;
   e.Default = defaultText;
+  if (had && a == "cancel") return std::nullopt;
   return a;
 }
 

@@ -123,9 +123,9 @@ class Platform {
   // Modal boxes. A carriage return in a text breaks the line where it is shown.
   virtual MsgAnswer MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                                MsgIcon icon = MsgIcon::None, const std::string& title = AppTitle) = 0;
-  // The typed text; Cancel gives "".
-  virtual std::string InputBox(const std::string& prompt, const std::string& title,
-                               const std::string& defaultText) = 0;
+  // The typed text ("" for OK with an empty box); nothing for Cancel.
+  virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) = 0;
   // The chosen path; Cancel gives "".
   virtual std::string OpenFileDialog(const FileDialogRequest& request) = 0;
   virtual std::string SaveFileDialog(const FileDialogRequest& request) = 0;

@@ -237,7 +237,8 @@ MsgAnswer QtPlatform::MessageBox(const std::string& text, MsgButtons buttons, Ms
   return Answered(answer, names[static_cast<int>(answer)]);
 }
 
-std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+std::optional<std::string> QtPlatform::InputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
   QInputDialog dialog(DialogParent());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(DialogTitle(title));
@@ -246,9 +247,9 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
   MakePlainText(dialog);
   Nested nested(*this);
   const GameTimeStop open(*this);
-  if (dialog.exec() != QDialog::Accepted) return Answered(std::string(), "");
+  if (dialog.exec() != QDialog::Accepted) return Answered(std::optional<std::string>(), "cancel");
   const std::string text = FromQt(dialog.textValue());
-  return Answered(text, text);
+  return Answered(std::optional<std::string>(text), text);
 }
 
 std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {

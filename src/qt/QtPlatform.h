@@ -28,7 +28,8 @@ class QtPlatform : public Platform {
   std::unique_ptr<Timer> CreateTimer(std::function<void()> onTick) override;
   std::unique_ptr<Timer> CreateGameTimer(std::function<void()> onTick) override;
   MsgAnswer MessageBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
-  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+  std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
   std::string OpenFileDialog(const FileDialogRequest& request) override;
   std::string SaveFileDialog(const FileDialogRequest& request) override;
   std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,

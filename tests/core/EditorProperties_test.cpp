@@ -95,6 +95,7 @@ TEST(EditorProperties, EachCommandAsksWithTheCurrentValueAndTakesTheAnswerByItsK
       {"The Deep, Dark Cellar", {}, {}}, {"", {}, {}},       {"12", 12, 12},       {"3.5", 4, 4},
       {" 2.5 ", 2, 2},                   {"300", {}, 300},   {"-1", {}, -1},       {"abc", {}, {}},
       {"40000", {}, {}},                 {"250", 250, 250},  {"-32768.4", {}, -32768}, {"255.5", {}, 256},
+      {"cancel", {}, {}},  // Cancel: every kind keeps its value
   };
   for (const Property& p : Properties()) {
     SCOPED_TRACE(p.item);
@@ -135,8 +136,8 @@ TEST(EditorProperties, EachCommandAsksWithTheCurrentValueAndTakesTheAnswerByItsK
       std::optional<std::string> now;  // the new value as the caption shows it
       switch (p.kind) {
         case Kind::Text:
-          now = a.typed;
-          EXPECT_EQ(p.text(f.State), a.typed);
+          if (std::string(a.typed) != "cancel") now = a.typed;
+          EXPECT_EQ(p.text(f.State), now.value_or(before));
           break;
         case Kind::Exit:
           if (a.exit) now = std::to_string(*a.exit);
@@ -161,7 +162,7 @@ TEST(EditorProperties, TheTitleShowsInTheWindowCaptionAtTheNextRedraw) {
   EXPECT_EQ(e.Window.Caption, "Nibbet 3 Tower Editor - " + f.TowerPath + ": Edit Me");
   e.vsTower.SetValue(-2);
   EXPECT_EQ(e.Window.Caption, "Nibbet 3 Tower Editor - " + f.TowerPath + ": Renamed");
-  // Cancel empties the title: the caption ends in empty brackets.
+  // OK with an empty box empties the title: the caption ends in empty brackets.
   f.Platform.Answer("");
   e.RunMenu("mnuTitle");
   EXPECT_EQ(f.State.TowerTitle, "");

@@ -168,11 +168,13 @@ TEST(FakeDialogs, ScriptedAnswersAndDefaults) {
   p.Answer("cancel");
   p.Answer("typed");
   p.Answer("");
+  p.Answer("cancel");
   p.Answer("/tmp/x.nbt");
   EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNo, MsgIcon::Question, AppTitle), MsgAnswer::No);
   EXPECT_EQ(p.MessageBox("q", MsgButtons::YesNoCancel, MsgIcon::Question, AppTitle), MsgAnswer::Cancel);
   EXPECT_EQ(p.InputBox("p", "t", "dflt"), "typed");
-  EXPECT_EQ(p.InputBox("p", "t", "dflt"), "");
+  EXPECT_EQ(p.InputBox("p", "t", "dflt"), "");  // OK with an empty box
+  EXPECT_EQ(p.InputBox("p", "t", "dflt"), std::nullopt);  // Cancel
   EXPECT_EQ(p.SaveFileDialog(request), "/tmp/x.nbt");
   EXPECT_EQ(p.Texts("msgbox"), (std::vector<std::string>{"q", "m", "q", "q"}));
   EXPECT_EQ(p.Log[0].Answer, "yes");

@@ -334,7 +334,7 @@ TEST(QtPlatformDialogs, InputBoxGivesTheTypedTextOrNothing) {
     dialog.setTextValue(QStringLiteral("typed"));
     dialog.reject();
   });
-  EXPECT_EQ(platform.InputBox("Enter the code", "Cheat", "x"), "");
+  EXPECT_EQ(platform.InputBox("Enter the code", "Cheat", "x"), std::nullopt);
   EXPECT_EQ(title, "Cheat");
 }
 
