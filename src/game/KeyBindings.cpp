@@ -75,6 +75,15 @@ void KeyBindings::Bind(int action, int slot, int16_t key) {
   keys_[action][slot] = key;
 }
 
+std::string KeyBindings::TakingQuestion(int action, int16_t key) const {
+  if (key == 0 || action < 0 || action >= KeyActionCount) return {};
+  for (int a = 0; a < KeyActionCount; ++a)
+    if (a != action && Has(keys_[a], key))
+      return KeyName(key) + " is used by " + KeyActions[a].Caption + ". Use it for " + KeyActions[action].Caption +
+             " instead?";
+  return {};
+}
+
 int16_t KeyBindings::Translate(int16_t key) const {
   if (key == 0) return 0;
   for (int a = 0; a < KeyActionCount; ++a)

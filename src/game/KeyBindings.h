@@ -51,6 +51,10 @@ class KeyBindings {
   // Binds a key to one of an action's two places; the key leaves any other
   // place it had. 0 clears the place.
   void Bind(int action, int slot, int16_t key);
+  // The question to ask before key goes to action when another action has
+  // it ("A is used by Step left. Use it for Step up instead?"); "" when no
+  // other action has it.
+  std::string TakingQuestion(int action, int16_t key) const;
   void RestoreDefaults();
 
   // The code the game gets for a key the player pressed: the key itself

@@ -80,6 +80,14 @@ bool ControlsDialog::Press(int16_t key) {
     QMessageBox::warning(this, QStringLiteral("Nibbet 3"), ToQt(refusal));
     return false;
   }
+  // A key another action has is not taken from it without asking: No
+  // leaves both as they were.
+  if (const std::string question = keys_.TakingQuestion(action, key); !question.empty()) {
+    Show();
+    if (QMessageBox::question(this, QStringLiteral("Nibbet 3"), ToQt(question), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) != QMessageBox::Yes)
+      return false;
+  }
   keys_.Bind(action, slot, key);
   Show();
   return true;

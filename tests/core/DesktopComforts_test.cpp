@@ -52,6 +52,11 @@ TEST(KeyBindings, KeysTranslateToTheCodesTheKeyMapExpects) {
 
 TEST(KeyBindings, AKeyHasOnePlaceAndMenuShortcutsAreRefused) {
   KeyBindings keys;
+  EXPECT_EQ(keys.TakingQuestion(5, Vk::Space),
+            std::string("Space is used by ") + KeyActions[4].Caption + ". Use it for " + KeyActions[5].Caption +
+                " instead?");
+  EXPECT_EQ(keys.TakingQuestion(4, Vk::Space), "");  // its own key
+  EXPECT_EQ(keys.TakingQuestion(5, 'J'), "");        // a free key
   keys.Bind(5, 1, Vk::Space);  // Space moves from the action key to "use the ability"
   EXPECT_EQ(keys.Keys(4)[0], 0);
   EXPECT_EQ(keys.Keys(5)[1], Vk::Space);

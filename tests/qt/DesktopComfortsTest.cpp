@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -66,6 +67,26 @@ TEST_F(DesktopWindowTest, ControlsDialogBindsAKeyRefusesAShortcutAndRestoresDefa
   EXPECT_FALSE(dialog.Press(113));  // F2
   EXPECT_TRUE(told);
   EXPECT_EQ(table.item(1, 1)->text(), "Up");
+
+  // Keypad 4 walks left: taking it for another action asks; No keeps both
+  // as they were, Yes moves it.
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    dialog.Choose(1, 0);
+    QString asked;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          asked = box->text();
+          box->button(answer)->click();
+        }
+    });
+    EXPECT_EQ(dialog.Press(100), answer == QMessageBox::Yes);
+    EXPECT_TRUE(asked.startsWith("Keypad 4 is used by Step left. Use it for ")) << asked.toStdString();
+    EXPECT_EQ(table.item(0, 2)->text(), answer == QMessageBox::Yes ? "" : "Keypad 4");
+    EXPECT_EQ(table.item(1, 1)->text(), answer == QMessageBox::Yes ? "Keypad 4" : "Up");
+  }
+  dialog.Choose(1, 0);
+  dialog.Press(38);  // Up back where it was
 
   // The window walks with the dialog's keys once they are taken.
   window.Keys() = dialog.Keys();
