@@ -104,6 +104,9 @@ class DMain {
   bool Open() const { return !closed_; }
   // True while one of the editor's handlers runs (it must not be destroyed then).
   bool Busy() const { return depth_ > 0; }
+  // The tower is an import not yet saved as a tower file: the game cannot
+  // play it from its file.
+  bool HoldsUnsavedImport() const { return !importedFrom_.empty(); }
 
   // ---- the palette -----------------------------------------------------------
   // The rectangle of a tile's button on the strip; W = 0 for a code without

@@ -144,6 +144,7 @@ void frmMain::OpenEditor() {
   ReapEditor();
   if (Editor) return;
   Window.SetVisible(false);
+  towerBeforeEditor_ = g.TowerFile;
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);
   Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); }, &EditorClipboard);
@@ -160,6 +161,9 @@ void frmMain::EditorClosed() {
   editorReaper_->SetEnabled(true);
   Window.SetVisible(true);
   clock.SetEnabled(true);
+  // An import left unsaved has no tower file to play: the game goes back to
+  // the tower it played before.
+  if (Editor && Editor->HoldsUnsavedImport()) g.TowerFile = towerBeforeEditor_;
   lifecycle.mnew_Click();
 }
 

@@ -136,6 +136,7 @@ class frmMain final : private WindowCommands {
   // Destroys a closed editor once none of its handlers runs any more.
   void ReapEditor();
   std::unique_ptr<Timer> editorReaper_;
+  std::string towerBeforeEditor_;  // the tower played when the editor opened
 };
 
 }  // namespace nibbet

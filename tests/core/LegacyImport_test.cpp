@@ -422,6 +422,27 @@ struct EditorImport : EditorFixture {
   }
 };
 
+TEST(EditorImport, LeavingAnUnsavedImportPlaysTheTowerOfBefore) {
+  for (const bool nb2 : {false, true}) {
+    SCOPED_TRACE(nb2 ? "nb2" : "ascii");
+    EditorImport f;
+    const std::string path = f.Write("lantern.txt", nb2);
+    const std::string before = f.State.TowerFile;
+    DMain& e = f.Open();
+    f.Answers({path.c_str()});
+    ASSERT_TRUE(e.RunMenu(nb2 ? "mnuOpenNb2" : "mnuOpenAscii"));
+    ASSERT_EQ(f.State.TowerFile, path);
+    f.Platform.ClearLog();
+    f.Answers({"no", "yes"});  // not saved; leave
+    e.RunMenu("mnuExit");
+    EXPECT_FALSE(f.Game->EditorOpen());
+    EXPECT_EQ(f.State.TowerFile, before);
+    EXPECT_EQ(f.State.TowerTitle, "Edit Me");
+    for (const std::string& shown : f.Platform.Texts("msgbox"))
+      EXPECT_EQ(shown.find("not a valid"), std::string::npos) << shown;
+  }
+}
+
 TEST(EditorImport, AsksToSaveOffersEveryFileAndShowsTheImportedTower) {
   for (const bool nb2 : {false, true}) {
     SCOPED_TRACE(nb2 ? "nb2" : "ascii");
