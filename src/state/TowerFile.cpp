@@ -1,21 +1,13 @@
 #include "state/TowerFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "platform/Platform.h"
 #include "state/Cp1252.h"
 #include "state/MessageText.h"
 #include "state/ProgramPaths.h"
-
-namespace fs = std::filesystem;
 
 namespace nibbet {
 
