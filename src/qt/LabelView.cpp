@@ -81,6 +81,7 @@ void LabelView::Sync() {
   if (height <= 0) height = model_.WordWrap ? heightForWidth(width) : sizeHint().height();
   setGeometry(model_.Left * zoom_, model_.Top * zoom_, width, height);
   setVisible(model_.Visible);
+  update();  // the marker may have changed while the text did not
 }
 
 void LabelView::paintEvent(QPaintEvent* event) {
