@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "state/Cp1252.h"
+#include "state/FileAccess.h"
 #include "state/MessageText.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
@@ -247,34 +249,52 @@ namespace {
 
 using ImportFn = bool (*)(std::span<const uint8_t>, LegacyTower&, LegacyImportError*);
 
-// Reads path and imports it over the game's tower; false when the file cannot
-// be read or is not a whole tower of its format (nothing is changed then).
-bool ImportFile(GameState& g, const std::string& path, ImportFn import) {
-  std::vector<uint8_t> bytes;
-  const std::error_code ec = ReadFileBytes(ResolveCaseInsensitive(path), bytes, MaxLegacyFileSize);
-  if (ec) return false;
-  auto tower = std::make_unique<LegacyTower>();
-  tower->Map = g.RoomMap;
-  tower->SwitchMap = g.SwitchMap;
-  tower->Info = g.Tower();
-  if (!import(bytes, *tower, nullptr)) return false;
-  g.RoomMap = tower->Map;
-  g.SwitchMap = tower->SwitchMap;
-  g.Tower() = std::move(tower->Info);
-  g.TowerFile = path;
+// Why a file was not imported: there is no such file, or the file is there
+// and this is what is wrong with it, in the words the tower tool uses.
+struct ImportFailure {
+  bool Missing = false;
+  std::string Reason;
+};
+
+// Reads path and imports it over the game's tower. Nothing is changed when
+// the file cannot be read or is not a whole tower of its format.
+std::optional<ImportFailure> ImportFile(GameState& g, const std::string& path, ImportFn import) {
+  try {
+    std::vector<uint8_t> bytes;
+    if (const std::error_code ec = ReadFileBytes(ResolveCaseInsensitive(path), bytes, MaxLegacyFileSize))
+      return ImportFailure{ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory,
+                           ec.message()};
+    auto tower = std::make_unique<LegacyTower>();
+    tower->Map = g.RoomMap;
+    tower->SwitchMap = g.SwitchMap;
+    tower->Info = g.Tower();
+    LegacyImportError why;
+    if (!import(bytes, *tower, &why)) return ImportFailure{false, "line " + std::to_string(why.Line) + ": " + why.What};
+    g.RoomMap = tower->Map;
+    g.SwitchMap = tower->SwitchMap;
+    g.Tower() = std::move(tower->Info);
+    g.TowerFile = path;
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    return ImportFailure{false, e.what()};
+  }
+}
+
+// A file that is there but wrong is named with its fault; false for a file
+// that is not there, which the caller reports in its own words.
+bool ReportFault(Platform& platform, const std::string& path, const ImportFailure& failure) {
+  if (failure.Missing) return false;
+  platform.MessageBox("The tower " + path + " could not be imported: " + failure.Reason);
   return true;
 }
 
 }  // namespace
 
 LegacyImports::Result LegacyImports::ReadAsciiTower(const std::string& path) {
-  bool imported = false;
-  try {
-    imported = ImportFile(g_, path, ImportAsciiTower);
-  } catch (const std::exception&) {
-    imported = false;
-  }
-  if (imported) return Result::Imported;
+  const std::optional<ImportFailure> failure = ImportFile(g_, path, ImportAsciiTower);
+  if (!failure) return Result::Imported;
+  // Only a file that is not there sends the editor to the start tower.
+  if (ReportFault(platform_, path, *failure)) return Result::Unchanged;
   const std::string start = StartTowerPath(platform_.ProgramFolder());
   if (SamePath(path, start)) {
     platform_.MessageBox("Their was an unexpected error while loading " + path + " Nibbet 3 will try and continue.");
@@ -287,14 +307,10 @@ LegacyImports::Result LegacyImports::ReadAsciiTower(const std::string& path) {
 }
 
 LegacyImports::Result LegacyImports::ReadNb2Tower(const std::string& path) {
-  bool imported = false;
-  try {
-    imported = ImportFile(g_, path, ImportNb2Tower);
-  } catch (const std::exception&) {
-    imported = false;
-  }
-  if (imported) return Result::Imported;
-  platform_.MessageBox("The Tower " + path + " is not a valid Nibbet 2 Tower! It may be damaged or corrupt.");
+  const std::optional<ImportFailure> failure = ImportFile(g_, path, ImportNb2Tower);
+  if (!failure) return Result::Imported;
+  if (!ReportFault(platform_, path, *failure))
+    platform_.MessageBox("The Tower " + path + " is not a valid Nibbet 2 Tower! It may be damaged or corrupt.");
   return Result::Unchanged;
 }
 

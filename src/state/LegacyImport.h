@@ -72,13 +72,15 @@ class LegacyImports {
     Unchanged,         // the file failed and the tower is as it was
   };
 
-  // An ASCII tower. A file that cannot be read or is not a whole tower is
-  // reported and the start tower read in its stead by the tower reader
-  // (editing mode); when the file is the start tower itself, the failure is
-  // reported and the tower stays as it was.
+  // An ASCII tower. A file that is there but cannot be read or is not a
+  // whole tower is reported with its fault ("line 7: ...") and changes
+  // nothing. A file that is not there is reported and the start tower read
+  // in its stead by the tower reader (editing mode); when the missing file is
+  // the start tower itself, the tower stays as it was.
   Result ReadAsciiTower(const std::string& path);
-  // An NB2 tower. A file that cannot be read or is not a whole tower is
-  // reported and changes nothing.
+  // An NB2 tower. A file that is there but cannot be read or is not a whole
+  // tower is reported with its fault, a missing one as not a valid tower;
+  // either changes nothing.
   Result ReadNb2Tower(const std::string& path);
 
  private:

@@ -351,46 +351,62 @@ TEST(LegacyImports, AWholeFileReplacesTheTowerWithoutAWord) {
   }
 }
 
-TEST(LegacyImports, AFailedFileIsReportedOnceAndLeavesTheTowerOrLoadsTheStartTower) {
+TEST(LegacyImports, AFileThatIsThereIsNamedWithItsFaultAMissingOneKeepsTheOldMessages) {
   struct Case {
     const char* name;
     bool nb2;
-    std::string file;  // relative to the program folder; written unless missing
+    std::string file;  // relative to the program folder
+    enum { Text, Tower, Folder, Missing, Existing, NoStartTower } kind;
     std::string text;
-    bool missing;
     LegacyImports::Result result;
     std::string message;  // with P for the path and S for the start tower
-  } cases[] = {
-      {"ascii: malformed", false, "bad.txt", "5,\"T\"\r\n", false, LegacyImports::Result::StartTowerLoaded,
+  };
+  TileMap map;
+  TowerInfo info;
+  Distinct(map, info);
+  using O = LegacyText::Overrides;
+  const Case cases[] = {
+      {"ascii: malformed", false, "bad.txt", Case::Text, AsciiTower(map, info, O{{AsciiRoomField(2, 4), "x"}}),
+       LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 14: the top exit of room 2 is \"x\", not a number"},
+      {"ascii: a binary tower", false, "towers/other.nbt", Case::Tower, "", LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 1: "},
+      {"ascii: empty", false, "empty.txt", Case::Text, "", LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 1: the file ends before "},
+      {"ascii: a folder", false, "folder.txt", Case::Folder, "", LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: Is a directory"},
+      {"ascii: missing", false, "gone.txt", Case::Missing, "", LegacyImports::Result::StartTowerLoaded,
        "The Tower P was not found! Nibbet 3 will load S instead."},
-      {"ascii: a binary tower", false, "towers/other.nbt", "", false, LegacyImports::Result::StartTowerLoaded,
-       "The Tower P was not found! Nibbet 3 will load S instead."},
-      {"ascii: missing", false, "gone.txt", "", true, LegacyImports::Result::StartTowerLoaded,
-       "The Tower P was not found! Nibbet 3 will load S instead."},
-      {"ascii: the start tower itself", false, "towers/start.nbt", "", false, LegacyImports::Result::Unchanged,
+      {"ascii: the start tower, missing", false, "TOWERS/Start.NBT", Case::NoStartTower, "", LegacyImports::Result::Unchanged,
        "Their was an unexpected error while loading P Nibbet 3 will try and continue."},
-      {"ascii: the start tower in other letters", false, "TOWERS/Start.NBT", "", true,
-       LegacyImports::Result::Unchanged, "Their was an unexpected error while loading P Nibbet 3 will try and continue."},
-      {"nb2: malformed", true, "bad.txt", "\"song\"\r\n1,2,x\r\n", false, LegacyImports::Result::Unchanged,
-       "The Tower P is not a valid Nibbet 2 Tower! It may be damaged or corrupt."},
-      {"nb2: the start tower", true, "towers/start.nbt", "", false, LegacyImports::Result::Unchanged,
-       "The Tower P is not a valid Nibbet 2 Tower! It may be damaged or corrupt."},
-      {"nb2: missing", true, "gone.txt", "", true, LegacyImports::Result::Unchanged,
+      {"ascii: the start tower itself", false, "towers/start.nbt", Case::Existing, "", LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 1: "},
+      {"nb2: malformed", true, "bad.txt", Case::Text, Nb2Tower(map, info, O{{Nb2Tile(4, 2, 1), "x"}}),
+       LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 35: tile (2, 1) of room 4 is \"x\", not a number"},
+      {"nb2: empty", true, "empty.txt", Case::Text, "", LegacyImports::Result::Unchanged,
+       "The tower P could not be imported: line 1: the file ends before the music of room 1"},
+      {"nb2: missing", true, "gone.txt", Case::Missing, "", LegacyImports::Result::Unchanged,
        "The Tower P is not a valid Nibbet 2 Tower! It may be damaged or corrupt."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImportFixture f;
     std::string path = f.Folder / c.file;
-    if (c.file == "towers/other.nbt") WriteTower(path, "Other");
-    else if (!c.missing && c.file != "towers/start.nbt") f.Write(c.file, c.text);
+    if (c.kind == Case::Tower) WriteTower(path, "Other");
+    if (c.kind == Case::Text) f.Write(c.file, c.text);
+    if (c.kind == Case::Folder) std::filesystem::create_directories(path);
+    if (c.kind == Case::NoStartTower) std::filesystem::remove(f.Start);
     const GameState before = f.State;
     LegacyImports imports(f.State, f.Platform);
     EXPECT_EQ(c.nb2 ? imports.ReadNb2Tower(path) : imports.ReadAsciiTower(path), c.result);
     std::string message = c.message;
     message.replace(message.find('P'), 1, path);
     if (const auto s = message.find(" S "); s != std::string::npos) message.replace(s + 1, 1, f.Start);
-    EXPECT_EQ(f.Platform.Texts("msgbox"), std::vector<std::string>{message});
+    const std::vector<std::string> boxes = f.Platform.Texts("msgbox");
+    ASSERT_EQ(boxes.size(), 1u);
+    // A parser's reason is checked up to its words that matter.
+    EXPECT_EQ(boxes[0].substr(0, message.size()), message);
     if (c.result == LegacyImports::Result::StartTowerLoaded) {
       EXPECT_EQ(f.State.TowerTitle, "Start Tower");
       EXPECT_EQ(f.State.TowerFile, f.Start);
@@ -553,17 +569,50 @@ TEST(EditorImport, TheImportedFileIsNeverWrittenOver) {
   }
 }
 
-TEST(EditorImport, AFailedImportShowsTheStartTowerOrNothingNew) {
-  {
-    // ASCII: the start tower comes in its stead, as it is on disk.
+TEST(EditorImport, AFileThatFailsChangesNothingAMissingAsciiFileBringsTheStartTower) {
+  struct Case {
+    const char* name;
+    bool nb2;
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"ascii", false, "5,\"cut short\"\r\n", "line 2: the file ends before the top link"},
+      {"nb2", true, "\"song\"\r\n1,2\r\n", "line 3: the file ends before tile (3, 1) of room 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EditorImport f;
-    const std::string path = f.Write("bad.txt", false);
-    WriteBytes(path, Bytes("5,\"cut short\"\r\n"));
+    const std::string path = f.Write("bad.txt", c.nb2);
+    WriteBytes(path, Bytes(c.text));
+    DMain& e = f.Open();
+    e.vsTower.SetValue(-4);
+    e.Picture1_MouseDown(1, 0, 40, 40);
+    e.Picture1_MouseUp(0, 0, 40, 40);
+    const GameState before = f.State;
+    const std::string caption = e.Window.Caption;
+    const std::size_t steps = e.History.Size();
+    f.Answers({"no", path.c_str()});  // the edit is not saved first
+    e.RunMenu(c.nb2 ? "mnuOpenNb2" : "mnuOpenAscii");
+    EXPECT_EQ(f.Platform.Texts("msgbox").back(), "The tower " + path + " could not be imported: " + c.reason);
+    EXPECT_EQ(f.State.RoomMap, before.RoomMap);
+    EXPECT_EQ(f.State.Tower(), before.Tower());
+    EXPECT_EQ(f.State.TowerFile, f.TowerPath);
+    EXPECT_EQ(f.State.CurRoom, 4);
+    EXPECT_EQ(e.Modified, VbTrue);
+    EXPECT_EQ(e.History.Size(), steps);
+    EXPECT_EQ(e.Window.Caption, caption);
+  }
+  {
+    // A file that is not there: the start tower comes in its stead, as it is on disk.
+    EditorImport f;
+    const std::string path = f.Folder / "gone.txt";
     DMain& e = f.Open();
     e.vsTower.SetValue(-4);
     f.Answers({path.c_str()});
     e.RunMenu("mnuOpenAscii");
-    EXPECT_EQ(f.Platform.Texts("msgbox").size(), 1u);
+    EXPECT_EQ(f.Platform.Texts("msgbox"),
+              std::vector<std::string>{"The Tower " + path + " was not found! Nibbet 3 will load " +
+                                       StartTowerPath(f.Folder.Path.string()) + " instead."});
     EXPECT_EQ(f.State.TowerTitle, "Start Tower");
     EXPECT_EQ(f.State.CurRoom, 1);
     EXPECT_EQ(e.Modified, 0);
@@ -573,23 +622,6 @@ TEST(EditorImport, AFailedImportShowsTheStartTowerOrNothingNew) {
     e.Picture1_MouseDown(1, 0, 40, 40);
     e.RunMenu("mnuSave");
     EXPECT_TRUE(f.Platform.Log.empty());
-  }
-  {
-    // NB2: nothing changes, the room shown included.
-    EditorImport f;
-    const std::string path = f.Write("bad.txt", true);
-    WriteBytes(path, Bytes("\"song\"\r\n1,2\r\n"));
-    DMain& e = f.Open();
-    e.vsTower.SetValue(-4);
-    const TileMap before = f.State.RoomMap;
-    f.Answers({path.c_str()});
-    e.RunMenu("mnuOpenNb2");
-    EXPECT_EQ(f.Platform.Texts("msgbox"),
-              std::vector<std::string>{"The Tower " + path + " is not a valid Nibbet 2 Tower! It may be damaged or corrupt."});
-    EXPECT_EQ(f.State.RoomMap, before);
-    EXPECT_EQ(f.State.TowerFile, f.TowerPath);
-    EXPECT_EQ(f.State.CurRoom, 4);
-    EXPECT_EQ(e.Modified, 0);
   }
 }
 
