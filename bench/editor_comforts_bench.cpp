@@ -108,10 +108,10 @@ void BM_CheckTower(benchmark::State& state) {
   const TowerSource tower = ConnectedTower();
   nibbet::test::TempProgramFolder folder;
   for (auto _ : state) {
-    auto findings = CheckTower(tower.Map, tower.Info, folder.Path.string());
+    auto findings = CheckTower(tower.Map, tower.Info, folder.Path.string(), "");
     benchmark::DoNotOptimize(findings);
   }
-  if (!CheckTower(tower.Map, tower.Info, folder.Path.string()).empty()) state.SkipWithError("the tower has findings");
+  if (!CheckTower(tower.Map, tower.Info, folder.Path.string(), "").empty()) state.SkipWithError("the tower has findings");
 }
 BENCHMARK(BM_CheckTower)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 #include "editor/DMain.h"
 #include "gfx/SpriteBank.h"
 #include "platform/ResumeNext.h"
+#include "state/ProgramPaths.h"
+#include "state/FileAccess.h"
 
 namespace nibbet {
 
@@ -28,6 +30,7 @@ void DMain::curcolor_Change() {
   // Its text is the tile's name already when the change handler looks.
   txtFile.SetText(g.NewGraphics[code]);
   ShowPicture(picNew, g.BlockPics[code].get());
+  ShowPictureNote();
 }
 
 void DMain::txtFile_Change() {
@@ -45,7 +48,18 @@ void DMain::ShowNewPicture(int code) {
   g.BlockPics[code] = TilePicture(code, g.NewGraphics[code]);
   DrawToolButton(code);
   RedrawCellsOf(code);
-  if (code == SelectedCode()) ShowPicture(picNew, g.BlockPics[code].get());
+  if (code != SelectedCode()) return;
+  ShowPicture(picNew, g.BlockPics[code].get());
+  ShowPictureNote();
+}
+
+void DMain::ShowPictureNote() {
+  const int code = SelectedCode();
+  const std::string name = code >= 0 && code < Tile::PictureCount ? g.NewGraphics[code] : std::string();
+  // Said while the name is typed, not only when Check Tower runs; play
+  // shows the built-in picture for it, and so does the palette.
+  const bool missing = !name.empty() && !IsRegularFile(CustomPicturePath(ProgramFolder, platform.UserDataFolder(), name));
+  lblPictureNote.SetCaption(missing ? "not found in PICS" : "");
 }
 
 void DMain::ShowPicture(PictureBox& box, const CPictureDC* picture) {

@@ -85,7 +85,7 @@ DMain::DMain(GameState& gameState, Platform& platform_, std::function<void()> re
       // A tag change is an edit like any other: it can be undone, and leaving
       // asks to save it.
       RoomTags(gameState, [this](int16_t before) { TagsEdited(before); }),
-      TowerCheck([this](const TowerFinding& finding) { ShowFinding(finding); }),
+      TowerCheck([this](const TowerFinding& finding) { ShowFinding(finding); }, [this] { FindingsClosed(); }),
       returnToGame_(std::move(returnToGame)),
       towers_(gameState, platform_),
       picFake_(AssetSurface("picFake")),
@@ -131,6 +131,8 @@ void DMain::BuildControls() {
   txtFile.Width = 100;
   txtFile.Height = 19;
   txtFile.Change = Handler(&DMain::txtFile_Change);
+  lblPictureNote = MakeLabel("lblPictureNote", "", 4, 325, 104, 16);
+  lblPictureNote.ForeColor = MakeRgb(160, 0, 0);
 
   Place(scrlToolbar, "scrlToolbar", 88, 4, 17, PaletteViewport.H);
   scrlToolbar.Min = 0;

@@ -89,6 +89,7 @@ class DMain {
   Label BlockName, labOld, labNew;  // positions inside the tool panel
   Label curcolor;       // hidden; its caption is SelectedTile
   TextBox txtFile;      // inside the tool panel
+  Label lblPictureNote;  // under the tool panel: the typed picture name matches no file
   ScrollBar scrlToolbar;  // inside the tool panel; the window moves the strip by it
   ScrollBar vsTower;      // its value is always -CurRoom
   frmRoomTags RoomTags;   // the room tags dialog; hidden until asked for
@@ -185,6 +186,8 @@ class DMain {
   void Picture1_MouseUp(int16_t buttons, int16_t shift, double x, double y);
   // Shows a finding's room with its cell framed.
   void ShowFinding(const TowerFinding& finding);
+  // The findings' window has closed: no cell stays framed.
+  void FindingsClosed();
   // The cell framed on the map, (0, 0) when none.
   std::pair<int, int> FramedCell() const { return framedCell_; }
   // The cell test play puts the hero on in the current room: the first
@@ -302,6 +305,8 @@ class DMain {
   void RedrawCellsOf(int code);
   // A tile's picture after its name changed: in the palette, the map and picNew.
   void ShowNewPicture(int code);
+  // The note under the name box for the selected tile's picture name.
+  void ShowPictureNote();
   // A tile picture's top-left cell in picOld or picNew.
   void ShowPicture(PictureBox& box, const CPictureDC* picture);
 

@@ -255,7 +255,9 @@ void DMain::TestPlayEnded() {
 
 // ---- the tower check ----------------------------------------------------------
 
-void DMain::mnuCheckTower_Click() { TowerCheck.Show(CheckTower(g.RoomMap, g.Tower(), ProgramFolder)); }
+void DMain::mnuCheckTower_Click() {
+  TowerCheck.Show(CheckTower(g.RoomMap, g.Tower(), ProgramFolder, platform.UserDataFolder()));
+}
 
 void DMain::ShowFinding(const TowerFinding& finding) {
   Entry entry(*this);
@@ -263,6 +265,11 @@ void DMain::ShowFinding(const TowerFinding& finding) {
   if (finding.Room < 1 || finding.Room > RoomCount) return;
   vsTower.SetValue(-finding.Room);
   FrameCell(finding.X, finding.Y);
+}
+
+void DMain::FindingsClosed() {
+  Entry entry(*this);
+  if (framedCell_.first > 0) DrawMapCell(framedCell_.first, framedCell_.second);
 }
 
 void DMain::FrameCell(int x, int y) {

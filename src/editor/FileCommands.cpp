@@ -17,8 +17,11 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   FileDialogRequest request;
   request.Title = title;
   request.Filter = "Nibbet Saves (*.nbt) | *.nbt";
-  // The player's own towers: beside the program, or theirs when it is installed.
-  request.InitialFolder = PlayerFolder(ProgramFolder, platform.UserDataFolder(), "towers") + "/";
+  // The player's own towers: beside the program, or theirs when it is
+  // installed; the shipped ones a click away.
+  TowerDialogFolders folders = TowerFoldersFor(ProgramFolder, platform.UserDataFolder());
+  request.InitialFolder = std::move(folders.Start);
+  request.Sidebar = std::move(folders.Offered);
   request.FileName = g.TowerFile;
   return request;
 }

@@ -2,8 +2,8 @@
 
 namespace nibbet {
 
-frmCheckTower::frmCheckTower(std::function<void(const TowerFinding&)> showFinding)
-    : showFinding_(std::move(showFinding)) {
+frmCheckTower::frmCheckTower(std::function<void(const TowerFinding&)> showFinding, std::function<void()> closed)
+    : showFinding_(std::move(showFinding)), closed_(std::move(closed)) {
   Window.Caption = "Check Tower";
   Window.ClientWidth = ClientWidth;
   Window.ClientHeight = ClientHeight;
@@ -50,6 +50,10 @@ void frmCheckTower::lstFindings_DblClick(int index) {
   if (showFinding_) showFinding_(Findings[static_cast<std::size_t>(index)]);
 }
 
-void frmCheckTower::btnClose_Click() { Window.SetVisible(false); }
+void frmCheckTower::btnClose_Click() {
+  if (!Window.Visible) return;
+  Window.SetVisible(false);
+  if (closed_) closed_();
+}
 
 }  // namespace nibbet

@@ -17,8 +17,9 @@ class frmCheckTower {
   static constexpr int ClientWidth = 460;
   static constexpr int ClientHeight = 205;
 
-  // showFinding runs for a double-clicked finding.
-  explicit frmCheckTower(std::function<void(const TowerFinding&)> showFinding);
+  // showFinding runs for a double-clicked finding, closed once the window
+  // has closed.
+  frmCheckTower(std::function<void(const TowerFinding&)> showFinding, std::function<void()> closed);
   frmCheckTower(const frmCheckTower&) = delete;
   frmCheckTower& operator=(const frmCheckTower&) = delete;
 
@@ -36,6 +37,7 @@ class frmCheckTower {
 
  private:
   std::function<void(const TowerFinding&)> showFinding_;
+  std::function<void()> closed_;
 };
 
 }  // namespace nibbet

@@ -12,6 +12,7 @@
 #include "game/Gamepad.h"
 #include "game/frmMain.h"
 #include "game/frmStart.h"
+#include "platform/FileFilter.h"
 #include "platform/FakePlatform.h"
 #include "platform/ResumeNext.h"
 #include "play/Keyboard.h"
@@ -604,6 +605,7 @@ class Runner {
             {"SelectedTile", e.SelectedTile()},
             {"BlockName", e.BlockName.Caption},
             {"txtFile", e.txtFile.Text},
+            {"pictureNote", e.lblPictureNote.Caption},
             {"paletteFramed", e.FramedButton()},
             {"roomScroll", e.vsTower.Value},
             {"menus", menus},
@@ -633,7 +635,8 @@ class Runner {
         inputs.push_back({{"prompt", e.Text}, {"title", e.Title}});
       } else if (e.Kind == "open" || e.Kind == "save") {
         Json d = {{"kind", e.Kind},           {"title", e.Request.Title},
-                  {"filter", e.Request.Filter}, {"folder", e.Request.InitialFolder},
+                  {"filter", e.Request.Filter}, {"filters", FileFilterChoices(e.Request.Filter)},
+                  {"folder", e.Request.InitialFolder}, {"sidebar", e.Request.Sidebar},
                   {"name", e.Request.FileName}, {"confirmOverwrite", e.Request.ConfirmOverwrite},
                   {"defaultSuffix", e.Request.DefaultSuffix}};
         files.push_back(d);

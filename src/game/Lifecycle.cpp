@@ -299,7 +299,10 @@ void Lifecycle::mloadtow_Click() {
   FileDialogRequest request;
   request.Title = "Open Nibbet 3 Tower";
   request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
-  request.InitialFolder = TowersFolder(programFolder_);
+  // The player's towers first, as in the editor, the shipped ones beside them.
+  TowerDialogFolders folders = TowerFoldersFor(programFolder_, platform_.UserDataFolder());
+  request.InitialFolder = std::move(folders.Start);
+  request.Sidebar = std::move(folders.Offered);
   const std::string chosen = platform_.OpenFileDialog(request);
   if (chosen.empty()) return;
   g_.TowerFile = chosen;

@@ -21,8 +21,9 @@ std::shared_ptr<CPictureDC> BuiltinTile(int code) { return AssetSurface("B" + st
 
 std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& programFolder,
                                        const std::string& fileName) {
-  // The name comes from a tower file: it may only name a file inside PICS.
-  const std::string path = FileInFolder(JoinPath(programFolder, "PICS"), fileName);
+  // The name comes from a tower file: it may only name a file inside a PICS
+  // folder, the program's or the player's own.
+  const std::string path = CustomPicturePath(programFolder, platform.UserDataFolder(), fileName);
   if (path.empty() || IsNonRegularFile(path)) return nullptr;
   const auto picture = platform.DecodePicture(path);
   if (!picture || picture->Width <= 0 || picture->Height <= 0) return nullptr;

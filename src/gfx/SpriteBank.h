@@ -24,7 +24,8 @@ struct MaskedSprite {
 std::shared_ptr<CPictureDC> BuiltinTile(int code);
 // A surface for a built-in picture by name; an empty surface when there is none.
 std::unique_ptr<CPictureDC> AssetSurface(const std::string& name);
-// A tile picture from a file in the PICS folder: the file's top-left 32 x 32,
+// A tile picture from a file in the PICS folder, the program's or else the
+// player's (CustomPicturePath): the file's top-left 32 x 32,
 // padded with black where the picture is smaller; nullptr when the name
 // leaves the folder or the file cannot be read as a picture.
 std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& programFolder,
@@ -33,7 +34,7 @@ std::shared_ptr<CPictureDC> CustomTile(Platform& platform, const std::string& pr
 class SpriteBank {
  public:
   // The tile pictures go to the game state's BlockPics; a tower's own
-  // pictures come from the PICS folder in the program folder.
+  // pictures come from a PICS folder (CustomTile).
   SpriteBank(GameState& g, Platform& platform, const std::string& programFolder)
       : g_(g), platform_(platform), programFolder_(programFolder) {}
 

@@ -83,6 +83,7 @@ struct FileDialogRequest {
   std::string Title;
   std::string Filter;         // "Description (*.ext) | *.ext"
   std::string InitialFolder;
+  std::vector<std::string> Sidebar;  // folders offered beside the files, first first
   std::string FileName;       // preset name
   // Save dialogs: ask before an existing file is replaced, and give a name
   // typed without an extension this one ("nb3", no dot).

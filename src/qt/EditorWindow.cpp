@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSessionManager>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include "editor/DMain.h"
@@ -71,6 +73,7 @@ EditorClient::EditorClient(DMain& editor, QWidget* parent, Mirroring mirroring)
   picNew_ = new PictureView(editor.picNew, toolPanel_, mirroring);
   picNew_->setObjectName(QStringLiteral("picNew"));
   txtFile_ = new TextBoxView(editor.txtFile, toolPanel_, mirroring);
+  pictureNote_ = new LabelView(editor.lblPictureNote, this, mirroring);
   map_ = new PictureView(editor.Picture1, this, mirroring);
   map_->setObjectName(QStringLiteral("Picture1"));
   vsTower_ = new ScrollBarView(editor.vsTower, this, mirroring);
@@ -102,6 +105,7 @@ EditorClient::EditorClient(DMain& editor, QWidget* parent, Mirroring mirroring)
       if (code != DMain::NoTile) editor_.picBlock_Click(code);
     };
   }
+  strip_->installEventFilter(this);
   // The strip sits in its viewport at minus the bar's value.
   scrlToolbar_->OnShown = [this] { PlaceStrip(); };
   Fit(1);
@@ -119,12 +123,36 @@ void EditorClient::Fit(int zoom) {
   viewport_->setGeometry(viewport.X * z, viewport.Y * z, viewport.W * z, viewport.H * z);
   PlaceStrip();
   scrlToolbar_->SetZoom(z);
-  for (LabelView* label : {blockName_, labOld_, labNew_}) label->SetZoom(z);
+  for (LabelView* label : {blockName_, labOld_, labNew_, pictureNote_}) label->SetZoom(z);
   picOld_->Place(4, 264, z);
   picNew_->Place(72, 264, z);
   txtFile_->SetZoom(z);
   map_->Place(map.X, map.Y, z);
   vsTower_->SetZoom(z);
+}
+
+bool EditorClient::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != strip_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) {
+    // The bar scrolls as it does under the pointer, and tells the editor.
+    QCoreApplication::sendEvent(scrlToolbar_, event);
+    return true;
+  }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF at = GamePixel(help->pos(), zoom_);
+    const int code = DMain::PaletteCodeAt(static_cast<int>(at.x()), static_cast<int>(at.y()));
+    if (code == DMain::NoTile) {
+      QToolTip::hideText();
+    } else {
+      // The tip stays while the pointer is over the same button.
+      const DMain::Rect button = DMain::PaletteButton(code);
+      const QRect area(button.X * zoom_, button.Y * zoom_, button.W * zoom_, button.H * zoom_);
+      QToolTip::showText(help->globalPos(), QString::fromLatin1(DMain::TileName(code)), strip_, area);
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void EditorClient::paintEvent(QPaintEvent* event) {

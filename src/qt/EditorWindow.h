@@ -36,9 +36,13 @@ class EditorClient : public QWidget {
   TextBoxView& FileBox() { return *txtFile_; }
   ScrollBarView& RoomBar() { return *vsTower_; }
   ScrollBarView& PaletteBar() { return *scrlToolbar_; }
+  LabelView& PictureNote() { return *pictureNote_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The palette strip's wheel turns go to its scroll bar; its tool tips
+  // name the tile under the pointer.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Panel;
@@ -56,6 +60,7 @@ class EditorClient : public QWidget {
   PictureView* picOld_;
   PictureView* picNew_;
   TextBoxView* txtFile_;
+  LabelView* pictureNote_;
   PictureView* map_;
   ScrollBarView* vsTower_;
   int zoom_ = 1;

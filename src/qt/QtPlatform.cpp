@@ -253,28 +253,43 @@ std::optional<std::string> QtPlatform::InputBox(const std::string& prompt, const
 }
 
 std::string QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
-  Nested nested(*this);
-  const GameTimeStop open(*this);
-  const std::string path = FromQt(QFileDialog::getOpenFileName(DialogParent(), ToQt(request.Title),
-                                                               DialogStart(request), QtFileFilter(request.Filter)));
-  return Answered(path, path.empty() ? "cancel" : path);
+  QFileDialog dialog(DialogParent(), ToQt(request.Title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dialog, request);
 }
 
 std::string QtPlatform::SaveFileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(DialogParent(), ToQt(request.Title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QtFileFilter(request.Filter));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
   // The suffix is added before the dialog looks for a file to replace, so
   // the question names the file that would really be replaced.
   dialog.setDefaultSuffix(ToQt(request.DefaultSuffix));
+  return RunFileDialog(dialog, request);
+}
+
+std::string QtPlatform::RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+  dialog.setNameFilter(QtFileFilter(request.Filter));
   const QString start = DialogStart(request);
   if (QFileInfo(start).isDir()) {
     dialog.setDirectory(start);
   } else {
     dialog.setDirectory(QFileInfo(start).absolutePath());
     dialog.selectFile(start);
+  }
+  if (!request.Sidebar.empty()) {
+    // The desktop's own dialog has no side bar the program can fill, and
+    // the folders it offers are the point: the shipped towers beside the
+    // player's own.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const std::string& folder : request.Sidebar) {
+      const QUrl place = QUrl::fromLocalFile(QDir::cleanPath(ToQt(folder)));
+      if (!places.contains(place)) places << place;
+    }
+    dialog.setSidebarUrls(places);
   }
   Nested nested(*this);
   const GameTimeStop open(*this);

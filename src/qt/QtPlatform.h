@@ -16,6 +16,8 @@
 #include "qt/SoundPlayer.h"
 #include "qt/TextViewer.h"
 
+class QFileDialog;
+
 namespace nibbet {
 
 class QtPlatform : public Platform {
@@ -80,6 +82,8 @@ class QtPlatform : public Platform {
  private:
   class QtTimer;
   QPoint PopupOrigin(int x, int y) const;
+  // Sets up an open or save dialog from the request, runs it and gives the chosen path.
+  std::string RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
   template <typename T>
   T Answered(T answer, const std::string& asWritten) {
     if (OnAnswer) OnAnswer(asWritten);

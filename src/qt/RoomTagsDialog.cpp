@@ -5,6 +5,7 @@
 
 #include "qt/FormControls.h"
 #include "qt/QtText.h"
+#include "qt/WindowPlacement.h"
 
 namespace nibbet {
 
@@ -40,6 +41,8 @@ void RoomTagsDialog::Sync() {
   setWindowTitle(ToQt(model_.Window.Caption));
   if (!following_) return;
   if (model_.Window.Visible && !isVisible()) {
+    // Beside the editor, so the map it is about stays in sight.
+    if (parentWidget()) PlaceBeside(*this, *parentWidget()->window());
     show();
   } else if (!model_.Window.Visible && isVisible()) {
     hide();

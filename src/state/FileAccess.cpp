@@ -85,6 +85,11 @@ bool IsMissingFileError(const std::error_code& ec) {
          ec == std::errc::is_a_directory || ec == NotRegularFileError();
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool IsNonRegularFile(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);

@@ -29,6 +29,8 @@ bool IsMissingFileError(const std::error_code& ec);
 // folder, FIFO, device or socket, through links). Looks without opening, for
 // names handed to a reader elsewhere that would wait on a FIFO.
 bool IsNonRegularFile(const std::string& path);
+// Whether path names a regular file (through links); false for "".
+bool IsRegularFile(const std::string& path);
 
 // The bytes of a regular file. A file larger than limit fails with
 // FileTooLargeError before anything is read; a folder, FIFO or device fails

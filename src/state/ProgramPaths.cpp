@@ -154,6 +154,26 @@ std::string PlayerFolder(const std::string& programFolder, const std::string& us
   return players;
 }
 
+TowerDialogFolders TowerFoldersFor(const std::string& programFolder, const std::string& userFolder) {
+  TowerDialogFolders folders;
+  folders.Start = PlayerFolder(programFolder, userFolder, "towers") + "/";
+  folders.Offered.push_back(TowersFolder(programFolder));
+  if (!userFolder.empty()) {
+    const std::string players = JoinPath(userFolder, "towers") + "/";
+    std::error_code error;
+    if (std::filesystem::is_directory(players, error)) folders.Offered.push_back(players);
+  }
+  return folders;
+}
+
+std::string CustomPicturePath(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
+  const std::string own = FileInFolder(JoinPath(programFolder, "PICS"), name);
+  std::error_code error;
+  if (own.empty() || userFolder.empty() || std::filesystem::exists(own, error)) return own;
+  const std::string players = FileInFolder(JoinPath(userFolder, "PICS"), name);
+  return std::filesystem::exists(players, error) ? players : own;
+}
+
 std::string LinkedTowerPath(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
   // A name that would leave the folder is not looked up at all: the path as
   // written is refused by the tower reader (see IsTowerPathAllowed).

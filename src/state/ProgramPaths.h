@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace nibbet {
 
@@ -52,6 +53,20 @@ std::string TowersFolder(const std::string& programFolder);
 // the same folder in the per-user data folder, created. No per-user folder
 // ("") keeps the program's.
 std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name);
+
+// Where a tower dialog starts, the player's towers folder (PlayerFolder),
+// and the folders it offers beside its files: the program's towers folder
+// and, when it exists, the player's own. Each ends in "/".
+struct TowerDialogFolders {
+  std::string Start;
+  std::vector<std::string> Offered;
+};
+TowerDialogFolders TowerFoldersFor(const std::string& programFolder, const std::string& userFolder);
+
+// A tile picture a tower names: in the program's PICS folder, else in the
+// player's own (per-user) one when it is there; the program's path when
+// neither holds it, "" when the name would leave the folder.
+std::string CustomPicturePath(const std::string& programFolder, const std::string& userFolder, const std::string& name);
 
 // A tower a link names: in the program's towers folder, else in the
 // player's own (per-user) one when it is there; as written for the

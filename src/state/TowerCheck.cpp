@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "state/FileAccess.h"
 #include "state/MessageText.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerFile.h"
@@ -62,11 +63,6 @@ bool OnArrivalEdge(const Edge& edge, int x, int y) {
 }
 
 bool IsBossHole(int code) { return IsHole(code) || code == Tile::SwitchingHoleFloor; }
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 // The cells the hero may step into. Both states of the switches count, so a
 // Switching Wall may be open; a Cracked Wall opens when the tower holds a
@@ -284,14 +280,14 @@ TowerReach WalkTower(const TileMap& map, const TowerInfo& info) {
   return reach;
 }
 
-std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, const std::string& programFolder) {
+std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, const std::string& programFolder,
+                                     const std::string& userFolder) {
   std::vector<TowerFinding> out;
   const auto tower = [&](std::string text) { out.push_back({0, 0, 0, std::move(text)}); };
   const auto room = [&](int r, std::string text, int x = 0, int y = 0) { out.push_back({r, x, y, std::move(text)}); };
-  const std::string towers = TowersFolder(programFolder);
   // A name that would leave its folder counts as missing and is not looked up.
   const auto towerExists = [&](const std::string& name) {
-    return IsNameInsideFolder(name) && FileExists(ResolveCaseInsensitive(towers + name));
+    return IsNameInsideFolder(name) && IsRegularFile(LinkedTowerPath(programFolder, userFolder, name));
   };
 
   // The tower as a whole.
@@ -303,10 +299,9 @@ std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, 
   for (const auto& [name, which] : {std::pair{&info.LinkTop, "top"}, std::pair{&info.LinkBottom, "bottom"}})
     if (!name->empty() && !towerExists(*name))
       tower("The " + std::string(which) + " link names " + ShortenedField(*name) + ", which is not in the towers folder.");
-  const std::string pics = JoinPath(programFolder, "PICS");
   for (int code = 0; code < Tile::PictureCount; ++code) {
     const std::string& name = info.NewGraphics[code];
-    if (!name.empty() && !FileExists(FileInFolder(pics, name)))
+    if (!name.empty() && !IsRegularFile(CustomPicturePath(programFolder, userFolder, name)))
       tower("The picture " + ShortenedField(name) + " of tile " + std::to_string(code) + " is not in the PICS folder.");
   }
 
@@ -352,7 +347,7 @@ std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, 
     if (!record.Music.empty()) {
       std::string name = record.Music;
       if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mid") != 0) name += ".mid";  // as the game plays it
-      if (!FileExists(FileInFolder(midi, name)))
+      if (!IsRegularFile(FileInFolder(midi, name)))
         room(r, "The room music " + ShortenedField(name) + " is not in the midi folder.");
     }
     if ((record.Tags & TagLastMecha) && !(record.Tags & TagMecha))

@@ -23,8 +23,11 @@ struct TowerFinding {
 };
 
 // The findings in the order: the tower as a whole, then room by room.
-// programFolder holds the towers, midi and PICS folders the game reads.
-std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, const std::string& programFolder);
+// programFolder holds the towers, midi and PICS folders the game reads;
+// links and pictures may also be in the player's own towers and PICS under
+// userFolder ("" for none), as the game finds them.
+std::vector<TowerFinding> CheckTower(const TileMap& map, const TowerInfo& info, const std::string& programFolder,
+                                     const std::string& userFolder);
 
 // Only the walk from the start room: which rooms the hero can reach and which
 // locked elevators he finds without a key left for them. Part of CheckTower.

@@ -39,7 +39,8 @@ inline Image Square(uint32_t colour) {
 
 struct EditorFixture : GameFixture {
   std::string TowerPath;
-  // Picture files by name in PICS: a 32 x 32 square of one colour.
+  // Picture files by name in PICS, the program's or the player's (when the
+  // platform has a data folder): a 32 x 32 square of one colour.
   std::map<std::string, uint32_t> Pictures;
   std::vector<std::string> Decoded;  // every path the decoder was asked for
 
@@ -49,7 +50,9 @@ struct EditorFixture : GameFixture {
     Platform.Decoder = [this](const std::string& path) -> std::optional<Image> {
       Decoded.push_back(path);
       for (const auto& [name, colour] : Pictures)
-        if (path == JoinPath(Folder / "PICS", name)) return Square(colour);
+        if (path == JoinPath(Folder / "PICS", name) ||
+            (!Platform.DataFolder.empty() && path == JoinPath(Platform.DataFolder + "/PICS", name)))
+          return Square(colour);
       return std::nullopt;
     };
     Start(TowerPath);

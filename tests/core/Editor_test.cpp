@@ -352,6 +352,56 @@ TEST(EditorPictures, AMissingNameIsKeptAndSavedWhileTheBuiltInPictureShows) {
   EXPECT_EQ(ReadTowerBack(f.Folder / "towers/kept.nbt").Info.NewGraphics[Tile::Key], "nothere.png");
 }
 
+// An installed game's author keeps his pictures in his own PICS folder; a
+// name that matches no file is noted while it is typed.
+TEST(EditorPictures, ThePlayersOwnPicturesAreFoundAndANameWithoutAFileIsNoted) {
+  constexpr uint32_t Blue = 0xFF0000FFu;
+  EditorFixture f;
+  f.Platform.DataFolder = f.Folder / "data";
+  std::filesystem::create_directories(f.Folder / "PICS");
+  std::filesystem::create_directories(f.Folder / "data/PICS");
+  WriteBytes(f.Folder / "PICS/brick.png", std::vector<uint8_t>{1});
+  WriteBytes(f.Folder / "data/PICS/Mine.png", std::vector<uint8_t>{1});
+  f.Pictures["brick.png"] = Red;
+  f.Pictures["Mine.png"] = Blue;
+  DMain& e = f.Open();  // Wall is selected
+  const DMain::Rect button = DMain::PaletteButton(Tile::Wall);
+  struct Case {
+    const char* typed;
+    const char* note;
+    std::optional<uint32_t> colour;  // none: the built-in picture
+  } cases[] = {
+      {"brick.png", "", Red},
+      {"mine.png", "", Blue},  // the player's, in another letter case
+      {"nothere.png", "not found in PICS", std::nullopt},
+      {"../PICS/brick.png", "not found in PICS", std::nullopt},
+      {"", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    e.txtFile.Edited(c.typed);
+    EXPECT_EQ(e.lblPictureNote.Caption, c.note);
+    const Image shown = c.colour ? Square(*c.colour) : EditorTile(Tile::Wall);
+    EXPECT_TRUE(Shows(e.picToolbar.Picture, button.X, button.Y, shown));
+    EXPECT_TRUE(Shows(e.picNew.Picture, 0, 0, shown));
+  }
+  // Choosing another tile shows its own name's note.
+  e.txtFile.Edited("nothere.png");
+  e.picBlock_Click(Tile::Key);
+  EXPECT_EQ(e.lblPictureNote.Caption, "");
+  e.picBlock_Click(Tile::Wall);
+  EXPECT_EQ(e.lblPictureNote.Caption, "not found in PICS");
+
+  // In play, the tower's picture from the player's folder shows as well.
+  e.txtFile.Edited("mine.png");
+  f.Answers({(f.Folder / "data/mine.nbt").c_str(), "yes"});
+  e.RunMenu("mnuSaveAs");
+  e.RunMenu("mnuExit");
+  ASSERT_FALSE(f.Game->EditorOpen());
+  EXPECT_EQ(f.State.TowerFile, f.Folder / "data/mine.nbt");
+  EXPECT_TRUE(Shows(*f.State.BlockPics[Tile::Wall], 0, 0, Square(Blue)));
+}
+
 TEST(EditorPictures, NamesLeavingThePicturesFolderAreNeverRead) {
   EditorFixture f;
   f.Pictures["brick.png"] = Red;

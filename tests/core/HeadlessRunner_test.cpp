@@ -25,7 +25,7 @@ RunResult RunScript(TempProgramFolder& folder, const std::string& script, const 
   std::ofstream(path) << script;
   options.ScriptPath = path;
   options.CommandLine = tower;
-  options.ProgramFolder = folder.Path.string();
+  if (options.ProgramFolder.empty()) options.ProgramFolder = folder.Path.string();
   std::ostringstream out, err;
   RunResult r{RunHeadless(options, out, err), {}, err.str()};
   std::istringstream lines(out.str());
@@ -100,6 +100,55 @@ TEST(HeadlessRunner, FileDialogsAreListedWithTheirRequest) {
   EXPECT_EQ(r.Dumps[0]["dialogs"][0]["answer"], "");
 }
 
+// Every tower dialog starts in the player's towers folder and offers the
+// shipped towers beside the player's own.
+TEST(HeadlessRunner, TowerDialogsStartInThePlayersFolderAndOfferTheShippedOnes) {
+  struct Case {
+    const char* name;
+    const char* program;  // inside the temporary folder
+    bool playerHasTowers;
+    const char* start;                   // "program" or "player"
+    std::vector<std::string> sidebar;    // the same
+  } cases[] = {
+      {"a game the player may write", "game", false, "program", {"program"}},
+      {"the same, the player with towers of his own", "game", true, "program", {"program", "player"}},
+      {"an installed game", "usr/share/nibbet3", false, "player", {"program", "player"}},
+  };
+  const std::vector<std::string> dialogs = {"mloadtow", "mnuOpen", "mnuOpenAscii", "mnuOpenNb2", "mnuSaveAs"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempProgramFolder root;
+    const std::filesystem::path program = root.Path / c.program, data = root.Path / "data";
+    std::filesystem::create_directories(program / "towers");
+    if (c.playerHasTowers) std::filesystem::create_directories(data / "towers");
+    WriteTower((program / "towers/start.nbt").string(), "Start");
+    const auto folder = [&](const std::string& which) {
+      return ((which == "program" ? program : data) / "towers").string() + "/";
+    };
+    HeadlessOptions options;
+    options.ProgramFolder = program.string();
+    options.DataFolder = data.string();
+    std::string script = "answer cancel\nmenu mloadtow\nanswer yes\nmenu mLevEdit\n";
+    for (std::size_t i = 1; i < dialogs.size(); ++i) script += "answer cancel\nmenu " + dialogs[i] + "\n";
+    const RunResult r = RunScript(root, script + "dump\n", "", options);
+    ASSERT_EQ(r.Code, 0) << r.Errors;
+    const nlohmann::json& shown = r.Dumps.back()["fileDialogs"];
+    ASSERT_EQ(shown.size(), dialogs.size());
+    std::vector<std::string> sidebar;
+    for (const std::string& which : c.sidebar) sidebar.push_back(folder(which));
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+      SCOPED_TRACE(dialogs[i]);
+      EXPECT_EQ(shown[i]["folder"], folder(c.start));
+      EXPECT_EQ(shown[i]["sidebar"], sidebar);
+    }
+    // The imports list their own files first.
+    EXPECT_EQ(shown[2]["filters"], (std::vector<std::string>{"ASCII Towers (*.txt *.asc)", "Nibbet Saves (*.nbt)",
+                                                             "All Files (*)"}));
+    EXPECT_EQ(shown[3]["filters"], (std::vector<std::string>{"Nibbet 2 Towers (*.txt *.nb2)", "Nibbet Saves (*.nbt)",
+                                                             "All Files (*)"}));
+  }
+}
+
 TEST(HeadlessRunner, SavedGamesShowTheirDialogsTheLastSaveAndThePointer) {
   TempProgramFolder folder;
   WriteTower(folder / "towers/start.nbt", "Start");
@@ -116,7 +165,9 @@ TEST(HeadlessRunner, SavedGamesShowTheirDialogsTheLastSaveAndThePointer) {
             (nlohmann::json{{"kind", "save"},
                             {"title", "Save A Nibbet 3 Game As"},
                             {"filter", "Nibbet 3 Saved Games (*.nb3) | *.nb3"},
+                            {"filters", {"Nibbet 3 Saved Games (*.nb3)"}},
                             {"folder", folder / "savegame"},
+                            {"sidebar", nlohmann::json::array()},
                             {"name", ""},
                             {"confirmOverwrite", true},
                             {"defaultSuffix", "nb3"}}));

@@ -101,6 +101,7 @@ std::vector<Case> Cases() {
       {"a link to a missing tower", Tower("linkTop \"nowhere.nbt\"\nstartRoom 1", start),
        {{0, 0, 0, "The top link names nowhere.nbt, which is not in the towers folder."}}},
       {"a link to a tower there", Tower("linkBottom \"THERE.NBT\"\nstartRoom 1", start), {}},
+      {"a link to the player's own tower", Tower("linkBottom \"mine.nbt\"\nstartRoom 1", start), {}},
       {"an exit to a link that is empty",
        Tower("startRoom 1", RoomSource(1, With(StartRoom, 1, 5, '.'), "exitLeft 107")),
        {{1, 0, 0, "The exit on the left leads to the bottom link, which is empty."}}},
@@ -115,6 +116,7 @@ std::vector<Case> Cases() {
       {"a picture that is missing", Tower("graphic 12 \"lever.bmp\"\nstartRoom 1", start),
        {{0, 0, 0, "The picture lever.bmp of tile 12 is not in the PICS folder."}}},
       {"a picture that is there", Tower("graphic 0 \"brick.bmp\"\nstartRoom 1", start), {}},
+      {"a picture in the player's own PICS", Tower("graphic 0 \"Mine.png\"\nstartRoom 1", start), {}},
       {"Last Mecha Nibbet without Mecha Nibbet", Tower("startRoom 1", RoomSource(1, StartRoom, "tags 128")),
        {{1, 0, 0, "tagged Last Mecha Nibbet but not Mecha Nibbet"}}},
       {"a boss room without a hole", Tower("startRoom 1", RoomSource(1, StartRoom, "tags 144")),
@@ -131,11 +133,14 @@ class TowerCheckTest : public testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(folder.Path / "midi");
     std::filesystem::create_directories(folder.Path / "PICS");
-    for (const char* file : {"midi/cave.mid", "PICS/brick.bmp", "towers/there.nbt"})
+    std::filesystem::create_directories(folder.Path / "user/towers");
+    std::filesystem::create_directories(folder.Path / "user/PICS");
+    for (const char* file : {"midi/cave.mid", "PICS/brick.bmp", "towers/there.nbt", "user/towers/mine.nbt",
+                             "user/PICS/mine.png"})
       test::WriteBytes(folder.Path / file, std::vector<uint8_t>{1});
   }
   std::vector<TowerFinding> Check(const TowerSource& tower) {
-    return CheckTower(tower.Map, tower.Info, folder.Path.string());
+    return CheckTower(tower.Map, tower.Info, folder.Path.string(), (folder.Path / "user").string());
   }
 };
 
@@ -188,7 +193,7 @@ TEST(TowerCheck, TheShippedTowersAreClean) {
     SCOPED_TRACE(entry.path().string());
     TowerSource tower;
     ASSERT_TRUE(TowerSourceFromFile(test::ReadBytes(entry.path()), tower));
-    EXPECT_EQ(CheckTower(tower.Map, tower.Info, NIBBET3_GAME_DIR), std::vector<TowerFinding>{});
+    EXPECT_EQ(CheckTower(tower.Map, tower.Info, NIBBET3_GAME_DIR, ""), std::vector<TowerFinding>{});
     ++checked;
   }
   EXPECT_GE(checked, 1);

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "qt/PictureView.h"
 #include "qt/CheckTowerDialog.h"
 #include "qt/RoomTagsDialog.h"
+#include "qt/WindowPlacement.h"
 #include "ShownGameWindow.h"
 
 namespace nibbet {
@@ -76,7 +79,7 @@ TEST_F(EditorWindowTest, ElementsSitAtTheirPlacesAtTheGamesZoom) {
         {"toolPanel", {-1, 0, 106, 325}}, {"paletteViewport", {4, 4, 81, 225}}, {"picToolbar", {0, 0, 77, 654}},
         {"scrlToolbar", {88, 4, 17, 225}}, {"BlockName", {4, 232, 105, 17}},    {"picOld", {4, 264, 32, 32}},
         {"picNew", {72, 264, 32, 32}},     {"txtFile", {4, 300, 100, 19}},      {"Picture1", {108, 0, 325, 325}},
-        {"vsTower", {435, 0, 17, 323}},
+        {"vsTower", {435, 0, 17, 323}},    {"lblPictureNote", {4, 325, 104, 16}},
     };
     for (const Case& c : cases)
       EXPECT_EQ(Child(c.name).geometry(), QRect(c.at.topLeft() * z, c.at.size() * z)) << c.name;
@@ -401,6 +404,7 @@ TEST_F(EditorWindowTest, TheListMovesOffTheFramedCellOfAFinding) {
     for (int x = 2; x <= 9; ++x) state->RoomMap(x, y, 1) = Tile::Floor;
   state->RoomMap(2, 2, 1) = Tile::NibbetStart;
   state->RoomMap(5, 6, 1) = Tile::LockedUpElevator;
+  Editor().Draw_Screen();
   Editor().RunMenu("mnuCheckTower");
   QApplication::processEvents();
   CheckTowerDialog& dialog = editor.CheckTower();
@@ -413,6 +417,7 @@ TEST_F(EditorWindowTest, TheListMovesOffTheFramedCellOfAFinding) {
   dialog.move(framed.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
   QApplication::processEvents();
   ASSERT_TRUE(dialog.frameGeometry().intersects(framed));
+  const uint32_t corner = Editor().Picture1.Picture.At(4 * CellSize, 5 * CellSize);  // as drawn, unframed
   const QPoint at = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -420,6 +425,60 @@ TEST_F(EditorWindowTest, TheListMovesOffTheFramedCellOfAFinding) {
   EXPECT_EQ(Editor().FramedCell(), std::make_pair(5, 6));
   EXPECT_FALSE(dialog.frameGeometry().intersects(framed));
   EXPECT_TRUE(dialog.isVisible());
+  // Closed, it takes the frame with it.
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Editor().FramedCell(), std::make_pair(0, 0));
+  EXPECT_EQ(Editor().Picture1.Picture.At(4 * CellSize, 5 * CellSize), corner);
+}
+
+TEST(WindowPlacement, AToolWindowGoesBesideItsOwnerWhereTheScreenHasRoom) {
+  const QRect screen(0, 0, 1280, 1024);
+  const QSize frame(460, 230);
+  struct Case {
+    const char* name;
+    QRect owner;
+    QPoint at;
+  } cases[] = {
+      {"room on the right", {100, 200, 460, 400}, {564, 200}},
+      {"room only on the left", {700, 100, 460, 400}, {236, 100}},
+      {"no room either side: inside the owner's right edge", {300, 100, 800, 400}, {640, 100}},
+      {"kept inside the screen at the bottom", {100, 900, 460, 120}, {564, 794}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BesidePosition(screen, c.owner, frame), c.at) << c.name;
+}
+
+TEST_F(EditorWindowTest, RoomTagsAndCheckTowerOpenBesideTheEditor) {
+  EditorWindow& editor = Open(1);
+  Editor().RunMenu("mnuRoomTag");
+  Editor().RunMenu("mnuCheckTower");
+  QApplication::processEvents();
+  const QRect screen = editor.screen()->availableGeometry();
+  const QSize decoration = editor.frameGeometry().size() - editor.geometry().size();
+  for (QWidget* dialog : {static_cast<QWidget*>(editor.findChild<RoomTagsDialog*>()),
+                          static_cast<QWidget*>(&editor.CheckTower())}) {
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->pos(), BesidePosition(screen, editor.frameGeometry(), dialog->size() + decoration))
+        << dialog->objectName().toStdString();
+  }
+}
+
+TEST_F(EditorWindowTest, ThePaletteScrollsWithTheWheelAndNamesItsTiles) {
+  EditorWindow& editor = Open(1);
+  QWidget& strip = Child("picToolbar");
+  const QPoint over(10, 10);
+  QWheelEvent down(over, strip.mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&strip, &down);
+  EXPECT_GT(Editor().scrlToolbar.Value, 0);
+  EXPECT_EQ(static_cast<QScrollBar&>(Child("scrlToolbar")).value(), Editor().scrlToolbar.Value);
+
+  const DMain::Rect key = DMain::PaletteButton(Tile::Key);
+  const QPoint at(key.X + key.W / 2, key.Y + key.H / 2);
+  QHelpEvent help(QEvent::ToolTip, at, strip.mapToGlobal(at));
+  QApplication::sendEvent(&strip, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), DMain::TileName(Tile::Key));
+  (void)editor;
 }
 
 }  // namespace

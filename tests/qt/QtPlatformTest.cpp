@@ -347,13 +347,17 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   request.Title = "Open Nibbet 3 Tower";
   request.Filter = "Nibbet 3 Towers (*.nbt) | *.nbt";
   request.InitialFolder = dir.Folder().toStdString();
+  QDir(dir.Folder()).mkdir(QStringLiteral("mine"));
+  request.Sidebar = {dir.Folder().toStdString() + "/", dir.File("mine").toStdString() + "/"};
 
   QString title, folder;
   QStringList filters;
+  QList<QUrl> sidebar;
   WhenDialogShows<QFileDialog>([&](QFileDialog& dialog) {
     title = dialog.windowTitle();
     folder = dialog.directory().absolutePath();
     filters = dialog.nameFilters();
+    sidebar = dialog.sidebarUrls();
     dialog.selectFile(tower);
     static_cast<QDialog&>(dialog).accept();  // QFileDialog hides its override
   });
@@ -361,6 +365,10 @@ TEST(QtPlatformDialogs, FileDialogsOpenWhereAskedAndGiveThePath) {
   EXPECT_EQ(title, "Open Nibbet 3 Tower");
   EXPECT_EQ(QFileInfo(folder), QFileInfo(dir.Folder()));
   EXPECT_EQ(filters, QStringList({"Nibbet 3 Towers (*.nbt)"}));
+  // The folders asked for follow the desktop's own places.
+  ASSERT_GE(sidebar.size(), 2);
+  EXPECT_EQ(sidebar.mid(sidebar.size() - 2),
+            QList<QUrl>({QUrl::fromLocalFile(dir.Folder()), QUrl::fromLocalFile(dir.File("mine"))}));
 
   WhenDialogShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_EQ(platform.OpenFileDialog(request), "");

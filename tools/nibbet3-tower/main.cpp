@@ -176,6 +176,15 @@ std::string ProgramFolder() {
   return ec ? std::string(".") : self.parent_path().string();
 }
 
+// The player's own data folder, where the game looks for the towers and
+// pictures an author adds to an installed game: the same place the game
+// takes ($XDG_DATA_HOME/nibbet3, else ~/.local/share/nibbet3).
+std::string PlayerDataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/nibbet3";
+  const char* home = std::getenv("HOME");
+  return home && home[0] ? std::string(home) + "/.local/share/nibbet3" : std::string();
+}
+
 int Check(const std::string& path, bool json) {
   std::vector<uint8_t> bytes;
   std::string error;
@@ -184,7 +193,7 @@ int Check(const std::string& path, bool json) {
     std::cerr << "nibbet3-tower: " << (error.empty() ? path + ": not a whole tower file" : error) << "\n";
     return ExitUsage;
   }
-  const std::vector<TowerFinding> findings = CheckTower(tower.Map, tower.Info, ProgramFolder());
+  const std::vector<TowerFinding> findings = CheckTower(tower.Map, tower.Info, ProgramFolder(), PlayerDataFolder());
   if (json) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const TowerFinding& f : findings) list.push_back({{"room", f.Room}, {"x", f.X}, {"y", f.Y}, {"text", f.Text}});
