@@ -20,9 +20,14 @@ FileDialogRequest DMain::TowerDialog(const std::string& title) const {
   // The player's own towers: beside the program, or theirs when it is
   // installed; the shipped ones a click away.
   TowerDialogFolders folders = TowerFoldersFor(ProgramFolder, platform.UserDataFolder());
+  request.FileName = g.TowerFile;
+  // A shipped tower of an installed game is offered under its name in the
+  // player's folder: the dialog starts there, and Save As keeps it there.
+  const std::string shipped = TowersFolder(ProgramFolder);
+  if (!SamePath(folders.Start, shipped) && SamePath(std::filesystem::path(g.TowerFile).parent_path().string(), shipped))
+    request.FileName = std::filesystem::path(g.TowerFile).filename().string();
   request.InitialFolder = std::move(folders.Start);
   request.Sidebar = std::move(folders.Offered);
-  request.FileName = g.TowerFile;
   return request;
 }
 

@@ -109,10 +109,11 @@ TEST(HeadlessRunner, TowerDialogsStartInThePlayersFolderAndOfferTheShippedOnes) 
     bool playerHasTowers;
     const char* start;                   // "program" or "player"
     std::vector<std::string> sidebar;    // the same
+    bool nameOnly;  // the editor's tower, a shipped one, is offered by its name alone
   } cases[] = {
-      {"a game the player may write", "game", false, "program", {"program"}},
-      {"the same, the player with towers of his own", "game", true, "program", {"program", "player"}},
-      {"an installed game", "usr/share/nibbet3", false, "player", {"program", "player"}},
+      {"a game the player may write", "game", false, "program", {"program"}, false},
+      {"the same, the player with towers of his own", "game", true, "program", {"program", "player"}, false},
+      {"an installed game", "usr/share/nibbet3", false, "player", {"program", "player"}, true},
   };
   const std::vector<std::string> dialogs = {"mloadtow", "mnuOpen", "mnuOpenAscii", "mnuOpenNb2", "mnuSaveAs"};
   for (const Case& c : cases) {
@@ -140,6 +141,7 @@ TEST(HeadlessRunner, TowerDialogsStartInThePlayersFolderAndOfferTheShippedOnes) 
       SCOPED_TRACE(dialogs[i]);
       EXPECT_EQ(shown[i]["folder"], folder(c.start));
       EXPECT_EQ(shown[i]["sidebar"], sidebar);
+      if (i > 0) EXPECT_EQ(shown[i]["name"], c.nameOnly ? "start.nbt" : folder("program") + "start.nbt");
     }
     // The imports list their own files first.
     EXPECT_EQ(shown[2]["filters"], (std::vector<std::string>{"ASCII Towers (*.txt *.asc)", "Nibbet Saves (*.nbt)",
