@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   qt6-base-dev libsdl2-mixer-dev libpng-dev timgm6mb-soundfont
   fonts-comic-neue fonts-liberation2
-  libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libbenchmark-dev nlohmann-json3-dev libssl-dev
   xvfb xauth xdg-utils
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream

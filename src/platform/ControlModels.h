@@ -230,7 +230,7 @@ struct ListBox : Control {
 struct WindowState : Control {
   std::string Caption;
   bool Visible = false;
-  bool Minimised = false;  // reported by the front end
+  bool Minimised = false;  // reported by the front end through SetMinimised
   int ClientWidth = 0;   // the game's own pixels
   int ClientHeight = 0;
   int Zoom = 1;          // whole-number scale of the client area on the screen
@@ -242,6 +242,14 @@ struct WindowState : Control {
 
   // Told once, the first time the window is shown.
   std::function<void()> OnFirstShown;
+  // Told after the window was minimised or came back.
+  std::function<void()> OnMinimisedChanged;
+
+  void SetMinimised(bool on) {
+    if (Minimised == on) return;
+    Minimised = on;
+    if (OnMinimisedChanged) OnMinimisedChanged();
+  }
 
   void SetVisible(bool on) {
     if (Visible != on) {

@@ -58,6 +58,7 @@ class FakePlatform : public Platform {
   int64_t Now() const { return now_; }
   // The virtual time less the time game time stood still.
   int64_t GameNow() const { return now_ - stoodMs_ - (GameTimeStopped() ? now_ - stoppedAt_ : 0); }
+  int64_t GameTimeMs() const override { return GameNow(); }
   // An event to handle at the next chance (an input that is already queued).
   void Post(std::function<void()> event);
   // An input that arrives at virtual time ms. Inputs are delivered only while

@@ -120,6 +120,8 @@ class Platform {
     if (gameTimeStops_ > 0 && --gameTimeStops_ == 0) GameTimeStands(false);
   }
   bool GameTimeStopped() const { return gameTimeStops_ > 0; }
+  // Game time in ms since the platform began: it stands still with the game.
+  virtual int64_t GameTimeMs() const = 0;
 
   // Modal boxes. A carriage return in a text breaks the line where it is shown.
   virtual MsgAnswer MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,

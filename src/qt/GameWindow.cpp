@@ -180,7 +180,7 @@ QPoint GameWindow::GameToGlobal(int x, int y) const {
 }
 
 void GameWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange) game_.Window.Minimised = isMinimized();
+  if (event->type() == QEvent::WindowStateChange) game_.Window.SetMinimised(isMinimized());
   QMainWindow::changeEvent(event);
 }
 

@@ -177,6 +177,7 @@ class OutsideEventWatch : public QObject {
 }  // namespace
 
 QtPlatform::QtPlatform() {
+  began_.start();
   if (QCoreApplication* app = QCoreApplication::instance()) {
     outsideWatch_ = std::make_unique<OutsideEventWatch>(*this);
     app->installEventFilter(outsideWatch_.get());
@@ -201,6 +202,8 @@ void QtPlatform::GameTimeStands(bool stands) {
     else t->GoOn();
   }
 }
+
+int64_t QtPlatform::GameTimeMs() const { return began_.elapsed() - GameTimeStoodMs(); }
 
 int64_t QtPlatform::GameTimeStoodMs() const {
   return stoodMs_ + (GameTimeStopped() ? stoodSince_.elapsed() : 0);

@@ -75,6 +75,7 @@ class QtPlatform : public Platform {
 
   // How long game time has stood still since the platform began, in ms.
   int64_t GameTimeStoodMs() const;
+  int64_t GameTimeMs() const override;
 
  protected:
   void GameTimeStands(bool stands) override;
@@ -108,6 +109,7 @@ class QtPlatform : public Platform {
   bool busyPointer_ = false;
   int depth_ = 0;
   std::vector<QtTimer*> gameTimers_;
+  QElapsedTimer began_;       // the platform's own start
   QElapsedTimer stoodSince_;  // while game time stands
   int64_t stoodMs_ = 0;       // the times it stood still before
   // Tells the game of input and window changes before Qt delivers them.
