@@ -91,6 +91,8 @@ void Cheats::mpws_Click() {
   }
   // An action that fails still counts, with the message it had set.
   std::string message;
+  // Before it runs: a code may end the tower at once.
+  if (code->Counts && OnCountedCheat) OnCountedCheat();
   ResumeNext([&] { (this->*code->Run)(message); });
   if (code->Counts) g_.CheatsUsed = VbTrue;
   panel_.ShowText(message);

@@ -4,6 +4,7 @@
 // floor, or changes a setting; all but one mark the game as cheated.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace nibbet {
@@ -26,6 +27,9 @@ class Cheats {
 
   // "Enter Cheat...": asks for a code (any letter case) and runs it.
   void mpws_Click();
+
+  // Told before a code that counts as a cheat runs.
+  std::function<void()> OnCountedCheat;
 
  private:
   // A code, its action (which may set the message) and whether it marks

@@ -56,6 +56,7 @@ void EndScreen::WalkTo(int32_t& coordinate, int target, int16_t poseWhenAbove, i
 }
 
 void EndScreen::ShowEnd() {
+  if (OnBegin) OnBegin();
   const uint64_t game = vars_.GameCount;
   auto replaced = [&] { return vars_.GameCount != game; };
   vars_.EndRunning = true;

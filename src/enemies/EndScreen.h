@@ -43,6 +43,8 @@ class EndScreen {
   // and whether cheats were used.
   static std::string StatsText(const GameState& g);
 
+  // Told when an end screen begins: the tower is finished.
+  std::function<void()> OnBegin;
   // Told of every end screen that ran to its end.
   std::function<void(const EndReport&)> OnEnd;
 

@@ -458,6 +458,7 @@ class Runner {
     j["TowerTitle"] = g.TowerTitle;
     j["StartRoom"] = g.StartRoom;
     j["message"] = game_ ? game_->panel.MessageShown() : std::string();
+    if (game_) j["progress"] = DumpProgress(game_->progress);
     j["clock"] = platform_.Now();  // virtual milliseconds since start-up
     j["musicFile"] = platform_.MusicDeviceFake.FileName();
     j["musicPlaying"] = platform_.MusicDeviceFake.Playing();
@@ -575,6 +576,20 @@ class Runner {
     j["laserShots"] = std::exchange(laserShots_, Json::array());
     j["explosions"] = std::exchange(explosions_, Json::array());
     j["rings"] = std::exchange(rings_, Json::array());
+  }
+
+  // The current tower's record and whether the run so far is unaided.
+  static Json DumpProgress(const Progress& progress) {
+    const TowerRecord* r = progress.Current();
+    const auto best = [](const std::optional<TowerFinish>& f, int64_t TowerFinish::*measure) -> Json {
+      return f ? Json((*f).*measure) : Json(nullptr);
+    };
+    return {{"roomsSeen", r ? Json(r->RoomsSeen) : Json::array()},
+            {"finished", r ? r->Finished : 0},
+            {"bestTicks", r ? best(r->BestTime, &TowerFinish::Ticks) : Json(nullptr)},
+            {"bestSteps", r ? best(r->BestSteps, &TowerFinish::Steps) : Json(nullptr)},
+            {"unaided", progress.RunUnaided()},
+            {"runTicks", progress.RunTicks()}};
   }
 
   Json DumpEditor() {

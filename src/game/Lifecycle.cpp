@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "game/Progress.h"
 #include "game/RoomNavigation.h"
 #include "game/SoundMusic.h"
 #include "game/TestPlay.h"
@@ -42,7 +43,7 @@ std::string Lower(std::string s) {
 Lifecycle::Lifecycle(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
                      WindowState& window, MenuItem& menu, TowerFiles& towers, SpriteBank& sprites, Renderer& renderer,
                      Effects& effects, StatusPanel& panel, Abilities& abilities, RoomNavigation& nav, SoundMusic& sound,
-                     TestPlay& testPlay)
+                     TestPlay& testPlay, Progress& progress)
     : g_(g),
       vars_(vars),
       platform_(platform),
@@ -57,7 +58,8 @@ Lifecycle::Lifecycle(GameState& g, WindowVars& vars, Platform& platform, const s
       abilities_(abilities),
       nav_(nav),
       sound_(sound),
-      testPlay_(testPlay) {}
+      testPlay_(testPlay),
+      progress_(progress) {}
 
 namespace {
 
@@ -203,7 +205,10 @@ void Lifecycle::Form_Load(const std::string& commandLine) {
   // The start room greets the player once he can see it, as after New Game.
   window_.OnFirstShown = [this] { panel_.ShowEnterText(); };
   g_.TowerFile = commandLine.empty() ? StartTowerPath(programFolder_) : TowerPathFromCommandLine(commandLine);
+  const std::string progressNote = progress_.Load();
   mnew_Click();
+  // Said once; the game goes on with empty progress.
+  if (!progressNote.empty()) panel_.ShowText(progressNote);
 }
 
 void Lifecycle::RemoveLeftOverSaves() {
@@ -269,13 +274,20 @@ void Lifecycle::StartLoadedTower() {
     if (testPlay_.Active()) testPlay_.LoadCopy();
     else towers_.ReadTowerFile(g_.TowerFile);
   });
+  progress_.RunStarts();
   g_.CurRoom = static_cast<uint8_t>(g_.StartRoom >= 1 && g_.StartRoom <= RoomCount ? g_.StartRoom : 1);
   panel_.sRoom.SetCaption(std::to_string(g_.CurRoom));
   ResumeNext([&] { nav_.EnterRoom(); });
   platform_.SetPointer(PointerShape::Normal);
-  ResumeNext([&] { panel_.ShowText(g_.TowerTitle + " Loaded."); });
+  ResumeNext([&] { panel_.ShowText(LoadedText()); });
   ResumeNext([&] { panel_.DrawMeters(); });
   MarkProgress();
+}
+
+std::string Lifecycle::LoadedText() {
+  // A record the tower before has just broken is told with the arrival.
+  const std::string news = progress_.TakeNews();
+  return g_.TowerTitle + " Loaded." + (news.empty() ? "" : " " + news);
 }
 
 void Lifecycle::mnewgame_Click() {

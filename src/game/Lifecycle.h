@@ -13,6 +13,7 @@ class Effects;
 struct GameState;
 struct MenuItem;
 class Platform;
+class Progress;
 class Renderer;
 class RoomNavigation;
 class SoundMusic;
@@ -34,7 +35,10 @@ class Lifecycle {
   Lifecycle(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
             WindowState& window, MenuItem& menu, TowerFiles& towers, SpriteBank& sprites, Renderer& renderer,
             Effects& effects, StatusPanel& panel, Abilities& abilities, RoomNavigation& nav, SoundMusic& sound,
-            TestPlay& testPlay);
+            TestPlay& testPlay, Progress& progress);
+
+  // "<title> Loaded.", with the news of a record just broken.
+  std::string LoadedText();
 
   // Set by the window, which owns the editor: opens it on the game's tower.
   std::function<void()> OpenEditor;
@@ -117,6 +121,7 @@ class Lifecycle {
   RoomNavigation& nav_;
   SoundMusic& sound_;
   TestPlay& testPlay_;
+  Progress& progress_;
   int zoomSetting_ = 0;  // the zoom the player chose (stored as "Zoom")
   int windowZoom_ = 1;   // the zoom to come back to from full screen
 };

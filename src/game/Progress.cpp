@@ -14,13 +14,16 @@ Progress::Progress(GameState& g, Platform& platform, WindowState& window, std::f
       g_(g),
       platform_(platform),
       window_(window),
-      testPlayActive_(std::move(testPlayActive)),
-      dataFolder_(platform.UserDataFolder()) {
-  window_.OnMinimisedChanged = [this] { Settle(); };
+      testPlayActive_(std::move(testPlayActive)) {
+  // The slice up to now is settled as it was before the window changed.
+  window_.OnMinimisedChanged = [this] {
+    Settle();
+    minimised_ = window_.Minimised;
+  };
 }
 
 std::string Progress::Load() {
-  ProgressLoad load = LoadProgressFile(dataFolder_, FileStampNow());
+  ProgressLoad load = LoadProgressFile(platform_.UserDataFolder(), FileStampNow());
   records_ = std::move(load.Records);
   if (!load.Damaged) return {};
   return load.KeptAs.empty() ? "Your progress could not be read; it starts again."
@@ -28,7 +31,7 @@ std::string Progress::Load() {
                                    std::filesystem::path(load.KeptAs).filename().string() + ".";
 }
 
-bool Progress::Counting() const { return running_ && !paused_ && !window_.Minimised; }
+bool Progress::Counting() const { return running_ && !paused_ && !minimised_; }
 
 void Progress::Settle() {
   // Called at every change of what counts, so the slice since the last
@@ -60,7 +63,7 @@ const TowerRecord* Progress::Current() const {
   return found == records_.Towers.end() ? nullptr : &found->second;
 }
 
-void Progress::Store() { SaveProgressFile(dataFolder_, records_); }
+void Progress::Store() { SaveProgressFile(platform_.UserDataFolder(), records_); }
 
 void Progress::RunStarts() {
   if (testPlayActive_()) return;

@@ -29,7 +29,7 @@ struct WindowState;
 class Progress {
  public:
   static constexpr int TickMs = 50;
-  // The file goes to the platform's per-user data folder (none: nothing is
+  // The file is the platform's per-user data folder's (none: nothing is
   // stored). testPlayActive says when the editor's tower is being played.
   Progress(GameState& g, Platform& platform, WindowState& window, std::function<bool()> testPlayActive);
 
@@ -84,12 +84,12 @@ class Progress {
   Platform& platform_;
   WindowState& window_;
   std::function<bool()> testPlayActive_;
-  std::string dataFolder_;
   ProgressRecords records_;
   std::string key_;      // the tower of the run
   bool running_ = false;
   bool aided_ = false;
   bool paused_ = false;
+  bool minimised_ = false;
   int64_t countedMs_ = 0;  // game time played in this run up to lastLook_
   int64_t lastLook_ = 0;
   int lastRoom_ = 0;

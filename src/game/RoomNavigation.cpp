@@ -3,6 +3,7 @@
 #include "enemies/BombExplosion.h"
 #include "enemies/EnemyClock.h"
 #include "game/Lifecycle.h"
+#include "game/Progress.h"
 #include "game/SoundMusic.h"
 #include "game/TestPlay.h"
 #include "gfx/Effects.h"
@@ -25,7 +26,7 @@ RoomNavigation::RoomNavigation(GameState& g, WindowVars& vars, Platform& platfor
                                TowerFiles& towers, StatusPanel& panel, Renderer& renderer,
                                const SpriteBank& sprites, Effects& effects, CellInteractions& cells, Damage& damage,
                                FallingFloors& floors, BombExplosion& explosion, EnemyClock& clock, SoundMusic& sound,
-                               TestPlay& testPlay, Lifecycle& lifecycle)
+                               TestPlay& testPlay, Lifecycle& lifecycle, Progress& progress)
     : g_(g),
       vars_(vars),
       platform_(platform),
@@ -42,7 +43,8 @@ RoomNavigation::RoomNavigation(GameState& g, WindowVars& vars, Platform& platfor
       clock_(clock),
       sound_(sound),
       testPlay_(testPlay),
-      lifecycle_(lifecycle) {}
+      lifecycle_(lifecycle),
+      progress_(progress) {}
 
 bool RoomNavigation::IsHoleCode(int code) { return code >= 0 && IsHole(code); }
 
@@ -60,6 +62,7 @@ int RoomNavigation::EnterRoom() {
   if (room > RoomCount) throw std::out_of_range("no such room");
   ResumeNext([&] { sound_.RoomMusic(); });
   panel_.ShowWhere();
+  progress_.RoomEntered(room);
   const bool crushed = PaintAndSwitch(room);
   ActorsOnSwitchedCells(room);
   PlaceNibbetAtStart();
@@ -224,6 +227,7 @@ bool RoomNavigation::CheckIfNewTower(int direction) {
     default: return false;
   }
   if (exit < 101 || exit > 107) return false;
+  progress_.LeavesByLink();
   panel_.ShowTextWait("Loading Tower...");
   g_.EnemiesKilled = 0;
   // An empty link names the towers folder itself, which the reader reports.
@@ -256,6 +260,7 @@ void RoomNavigation::StartNewTower() {
   platform_.SetPointer(PointerShape::Busy);
   lifecycle_.ResetHeroForTower();
   lifecycle_.ResetAbilitiesAndBombs();
+  progress_.RunStarts();
   panel_.DrawMeters();
   panel_.sbomb.SetCaption(std::to_string(g_.Inventory[0]));
   panel_.skey.SetCaption(std::to_string(g_.Inventory[1]));
@@ -263,7 +268,7 @@ void RoomNavigation::StartNewTower() {
   ShowRoomNumber();
   EnterRoom();
   platform_.SetPointer(PointerShape::Normal);
-  panel_.ShowText(g_.TowerTitle + " Loaded.");
+  panel_.ShowText(lifecycle_.LoadedText());
   lifecycle_.MarkProgress();
 }
 
@@ -287,6 +292,7 @@ void RoomNavigation::GoUp() {
   if (g_.CurRoom == 0) g_.CurRoom = 1;
   if (g_.CurRoom > RoomCount) {
     if (!g_.LinkTop.empty()) {
+      progress_.LeavesByLink();
       g_.TowerFile = LinkedTowerPath(programFolder_, platform_.UserDataFolder(), g_.LinkTop);
       vars_.TowerLinkLoad = VbTrue;
       lifecycle_.mnew_Click();
@@ -306,6 +312,7 @@ void RoomNavigation::GoDown() {
   g_.CurRoom = static_cast<uint8_t>(g_.CurRoom - 1);
   if (g_.CurRoom == 0) {
     if (!g_.LinkBottom.empty()) {
+      progress_.LeavesByLink();
       g_.TowerFile = LinkedTowerPath(programFolder_, platform_.UserDataFolder(), g_.LinkBottom);
       vars_.TowerLinkLoad = VbTrue;
       lifecycle_.mnew_Click();

@@ -15,6 +15,7 @@ class FallingFloors;
 struct GameState;
 class Lifecycle;
 class Platform;
+class Progress;
 class Renderer;
 class SoundMusic;
 class SpriteBank;
@@ -33,7 +34,7 @@ class RoomNavigation {
                  TowerFiles& towers, StatusPanel& panel, Renderer& renderer,
                  const SpriteBank& sprites, Effects& effects, CellInteractions& cells, Damage& damage,
                  FallingFloors& floors, BombExplosion& explosion, EnemyClock& clock, SoundMusic& sound,
-                 TestPlay& testPlay, Lifecycle& lifecycle);
+                 TestPlay& testPlay, Lifecycle& lifecycle, Progress& progress);
 
   // Sets up room CurRoom from the map; 1 when the hero stands on a cell that
   // has just become a Switching Wall (and infinite life is off), else 0.
@@ -90,6 +91,7 @@ class RoomNavigation {
   SoundMusic& sound_;
   TestPlay& testPlay_;
   Lifecycle& lifecycle_;
+  Progress& progress_;
 };
 
 }  // namespace nibbet

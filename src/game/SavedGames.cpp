@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/Progress.h"
 #include "game/SoundMusic.h"
 #include "gfx/Effects.h"
 #include "gfx/SpriteBank.h"
@@ -31,7 +32,7 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 SavedGames::SavedGames(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
                        WindowCommands& commands, StatusPanel& panel, Effects& effects, SpriteBank& sprites,
-                       SoundMusic& sound)
+                       SoundMusic& sound, Progress& progress)
     : g_(g),
       vars_(vars),
       platform_(platform),
@@ -40,7 +41,8 @@ SavedGames::SavedGames(GameState& g, WindowVars& vars, Platform& platform, const
       panel_(panel),
       effects_(effects),
       sprites_(sprites),
-      sound_(sound) {}
+      sound_(sound),
+      progress_(progress) {}
 
 SavedGames::~SavedGames() = default;
 
@@ -178,6 +180,7 @@ void SavedGames::Resume(const SavedGame& save) {
   g_.HeroVisible = VbTrue;
   panel_.DrawMeters();
 
+  progress_.GameLoaded();
   commands_.EnterRoom();
   MarkProgress();
   panel_.ShowText("Saved Game Loaded.");

@@ -13,6 +13,7 @@ class Effects;
 struct FileDialogRequest;
 struct GameState;
 class Platform;
+class Progress;
 struct SavedGame;
 class SoundMusic;
 class SpriteBank;
@@ -33,7 +34,8 @@ class SavedGames {
   // own); a load sets up the room and a failed one starts over through the
   // window.
   SavedGames(GameState& g, WindowVars& vars, Platform& platform, const std::string& programFolder,
-             WindowCommands& commands, StatusPanel& panel, Effects& effects, SpriteBank& sprites, SoundMusic& sound);
+             WindowCommands& commands, StatusPanel& panel, Effects& effects, SpriteBank& sprites, SoundMusic& sound,
+             Progress& progress);
   ~SavedGames();
 
   // Writes the running game to path and says "Game Saved.". False when path
@@ -76,6 +78,7 @@ class SavedGames {
   Effects& effects_;
   SpriteBank& sprites_;
   SoundMusic& sound_;
+  Progress& progress_;
   // The image a load reads into, kept so that the next load reuses its
   // storage. A load that starts while another one waits takes a new one.
   std::unique_ptr<SavedGame> image_;

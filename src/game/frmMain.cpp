@@ -19,12 +19,13 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       cheats(state, vars, platform_, *this, panel, renderer, cells, end),
       explosion(state, vars, *this, renderer, panel, cells, damage, boss),
       boss(state, vars, *this, renderer, panel, explosion, clock, end),
+      progress(state, platform_, Window, [this] { return testPlay.Active(); }),
       nav(state, vars, platform_, ProgramFolder, towers, panel, renderer, sprites, effects, cells, damage, floors,
-          explosion, clock, sound, testPlay, lifecycle),
+          explosion, clock, sound, testPlay, lifecycle, progress),
       sound(state, platform_, ProgramFolder, Menu, panel),
-      saves(state, vars, platform_, ProgramFolder, *this, panel, effects, sprites, sound),
+      saves(state, vars, platform_, ProgramFolder, *this, panel, effects, sprites, sound, progress),
       lifecycle(state, vars, platform_, ProgramFolder, Window, Menu, towers, sprites, renderer, effects, panel, abilities,
-                nav, sound, testPlay),
+                nav, sound, testPlay, progress),
       clock(state, vars, platform_, Window, *this, panel, renderer, keys, cells, damage, floors, explosion, boss),
       laser(state, vars, *this, renderer, panel, explosion, keys),
       end(state, vars, *this, renderer, effects, panel, floors, clock),
@@ -38,6 +39,9 @@ frmMain::frmMain(GameState& state, Platform& platform_)
     if (Editor) Editor->TestPlayEnded();
   };
   lifecycle.OpenEditor = [this] { OpenEditor(); };
+  keys.OnPause = [this](bool on) { progress.Paused(on); };
+  cheats.OnCountedCheat = [this] { progress.CheatUsed(); };
+  end.OnBegin = [this] { progress.EndScreenBegins(); };
   lifecycle.EditorStaysOpen = [this] { return EditorOpen() && Editor->Form_QueryUnload(); };
 }
 
@@ -147,6 +151,7 @@ void frmMain::OpenEditor() {
   towerBeforeEditor_ = g.TowerFile;
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);
+  progress.RunStops();  // the editor ends the game
   Editor = std::make_unique<DMain>(g, platform, [this] { EditorClosed(); }, &EditorClipboard);
   Editor->StartTestPlay = [this](const TestPlayStart& start) { testPlay.Start(start); };
   Editor->Window.Zoom = Window.Zoom;

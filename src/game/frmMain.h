@@ -16,6 +16,7 @@
 #include "enemies/Laser.h"
 #include "enemies/MechaBoss.h"
 #include "game/Lifecycle.h"
+#include "game/Progress.h"
 #include "game/Recorder.h"
 #include "game/RoomNavigation.h"
 #include "game/SavedGames.h"
@@ -70,6 +71,7 @@ class frmMain final : private WindowCommands {
   Cheats cheats;                // the cheat codes
   BombExplosion explosion;      // the blasts
   MechaBoss boss;               // the Mecha Nibbet
+  Progress progress;            // what the player has done in each tower
   RoomNavigation nav;           // rooms, exits, floors and linked towers
   SoundMusic sound;             // sound effects and music
   SavedGames saves;             // saving and loading games

@@ -100,7 +100,19 @@ void Keyboard::Form_KeyDown(int16_t keyCode, int16_t shift) {
     case Vk::Digit1 + 3: abilities_.mnuFreeze_Click(); break;
     case Vk::Digit5: abilities_.mnuLight_Click(); break;
     case Vk::Home: menu_.Run("mpws"); break;
-    case Vk::Pause: panel_.ShowTextPause("Game Paused"); break;
+    case Vk::Pause: {
+      struct Told {
+        const std::function<void(bool)>& tell;
+        explicit Told(const std::function<void(bool)>& t) : tell(t) {
+          if (tell) tell(true);
+        }
+        ~Told() {
+          if (tell) tell(false);
+        }
+      } told(OnPause);
+      panel_.ShowTextPause("Game Paused");
+      break;
+    }
     default: break;
   }
   pressing_ = 0;

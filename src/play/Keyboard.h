@@ -4,6 +4,7 @@
 // tiles, the new frame).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace nibbet {
@@ -39,6 +40,9 @@ class Keyboard {
            StatusPanel& panel, Renderer& renderer, CellInteractions& cells, Abilities& abilities, Damage& damage);
 
   void Form_KeyDown(int16_t keyCode, int16_t shift);
+
+  // Told when the Pause key's pause begins (true) and ends (false).
+  std::function<void(bool)> OnPause;
   void Form_KeyUp(int16_t keyCode, int16_t shift);
   // Right button on the hero's own cell opens the Secret menu.
   void Form_MouseDown(int16_t button, int16_t shift, double x, double y);

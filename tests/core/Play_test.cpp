@@ -261,8 +261,8 @@ TEST(Walking, TheIdleClockSleepsAndTheRulesSeeTheSameTicks) {
       {"minimised for a while with enemies in the room", [](PlayFixture& f) {
          f.AddActor(KindSlug, 3, 3);
          f.AddActor(KindBowlingBall, 7, 7);
-         f.Platform.At(611, [&] { f.Game->Window.Minimised = true; });
-         f.Platform.At(2789, [&] { f.Game->Window.Minimised = false; });
+         f.Platform.At(611, [&] { f.Game->Window.SetMinimised(true); });
+         f.Platform.At(2789, [&] { f.Game->Window.SetMinimised(false); });
        }, true},
       {"walking into a room with enemies", [](PlayFixture& f) {
          f.AddActor(KindSlug, 3, 3, 2);
