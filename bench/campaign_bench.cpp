@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "game/HeadlessRunner.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +27,21 @@ constexpr Solution Solutions[] = {{"start", "start.nbt"},         {"Nibbet3T", "
                                   {"Nibbet3E1", "Nibbet3E1.nbt"}, {"Nibbet3E2", "Nibbet3E2.nbt"},
                                   {"Nibbet3E3", "Nibbet3E3.nbt"}};
 
+// The player's data folder of the runs: progress is recorded as in play.
+const std::string& DataFolder() {
+  static const std::string folder = [] {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("nibbet3-campaign-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path.string();
+  }();
+  return folder;
+}
+
 // Plays one solution; returns the virtual seconds it took, or -1.
 double Play(const Solution& s, std::string& error) {
   HeadlessOptions options;
+  options.DataFolder = DataFolder();
   options.ScriptPath = std::string(NIBBET3_SOURCE_DIR) + "/tests/solutions/" + s.Name + ".script";
   options.ProgramFolder = NIBBET3_GAME_DIR;
   options.CommandLine = std::string(NIBBET3_GAME_DIR) + "/towers/" + s.Tower;

@@ -2,7 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -28,9 +30,44 @@ bool Beats(const TowerFinish& finish, const std::optional<TowerFinish>& best, in
   return finish.*measure < (*best).*measure;
 }
 
-Json FinishJson(const std::optional<TowerFinish>& finish) {
-  if (!finish) return nullptr;
-  return {{"ticks", finish->Ticks}, {"steps", finish->Steps}, {"date", finish->Date}, {"unaided", finish->Unaided}};
+// A text as JSON. Names and titles are bytes from tower files: what is not
+// UTF-8 is written as U+FFFD rather than failing the write.
+void AppendText(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// A field's lead (its separator and name) and its text.
+void AppendField(std::string& out, const char* lead, const std::string& text) {
+  out += lead;
+  AppendText(out, text);
+}
+
+void AppendNumber(std::string& out, int64_t n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void AppendFinish(std::string& out, const std::optional<TowerFinish>& finish) {
+  if (!finish) {
+    out += "null";
+    return;
+  }
+  out += "{\"ticks\": ";
+  AppendNumber(out, finish->Ticks);
+  out += ", \"steps\": ";
+  AppendNumber(out, finish->Steps);
+  out += ", \"date\": ";
+  AppendText(out, finish->Date);
+  out += finish->Unaided ? ", \"unaided\": true}" : ", \"unaided\": false}";
 }
 
 // A field of the file, checked: anything else than what it should be ends
@@ -110,20 +147,35 @@ std::string TowerKeyOfFile(const std::string& path) {
 }
 
 std::string ProgressToJson(const ProgressRecords& records) {
-  Json towers = Json::object();
-  for (const auto& [key, r] : records.Towers)
-    towers[key] = {{"file", r.File},
-                   {"path", r.Path},
-                   {"title", r.Title},
-                   {"roomsSeen", r.RoomsSeen},
-                   {"firstPlayed", r.FirstPlayed},
-                   {"lastPlayed", r.LastPlayed},
-                   {"finished", r.Finished},
-                   {"bestTime", FinishJson(r.BestTime)},
-                   {"bestSteps", FinishJson(r.BestSteps)}};
-  // Names and titles are bytes from tower files: what is not UTF-8 is
-  // written as U+FFFD rather than failing the write.
-  return Json{{"format", 1}, {"towers", towers}}.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  // Written by hand: it is written at every room change, and a general
+  // JSON tree of a hundred towers costs milliseconds to build and print.
+  std::string out = "{\"format\": 1, \"towers\": {";
+  out.reserve(records.Towers.size() * 1024);
+  bool first = true;
+  for (const auto& [key, r] : records.Towers) {
+    out += first ? "\n " : ",\n ";
+    first = false;
+    AppendText(out, key);
+    AppendField(out, ": {\"file\": ", r.File);
+    AppendField(out, ", \"path\": ", r.Path);
+    AppendField(out, ", \"title\": ", r.Title);
+    out += ",\n  \"roomsSeen\": [";
+    for (auto room = r.RoomsSeen.begin(); room != r.RoomsSeen.end(); ++room) {
+      if (room != r.RoomsSeen.begin()) out += ", ";
+      AppendNumber(out, *room);
+    }
+    AppendField(out, "],\n  \"firstPlayed\": ", r.FirstPlayed);
+    AppendField(out, ", \"lastPlayed\": ", r.LastPlayed);
+    out += ", \"finished\": ";
+    AppendNumber(out, r.Finished);
+    out += ",\n  \"bestTime\": ";
+    AppendFinish(out, r.BestTime);
+    out += ",\n  \"bestSteps\": ";
+    AppendFinish(out, r.BestSteps);
+    out += "}";
+  }
+  out += "\n}}\n";
+  return out;
 }
 
 bool ProgressFromJson(std::string_view text, ProgressRecords& out, std::string* why) {

@@ -11,21 +11,31 @@
 
 #include "TestSupport.h"
 #include "game/HeadlessRunner.h"
+#include "state/FileAccess.h"
+#include "state/ProgressFile.h"
 
 namespace nibbet::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The dumps of a solution script played on a copy of the shipped towers.
-std::vector<nlohmann::json> PlaySolution(const std::string& name, const std::string& tower) {
-  TempProgramFolder folder;
-  for (const auto& entry : fs::directory_iterator(fs::path(NIBBET3_GAME_DIR) / "towers"))
-    fs::copy_file(entry.path(), folder.Path / "towers" / entry.path().filename());
+// A program folder with a copy of the shipped towers.
+struct ShippedTowers : TempProgramFolder {
+  ShippedTowers() {
+    for (const auto& entry : fs::directory_iterator(fs::path(NIBBET3_GAME_DIR) / "towers"))
+      fs::copy_file(entry.path(), Path / "towers" / entry.path().filename());
+  }
+};
+
+// The dumps of a solution script played in a program folder, with the
+// player's data in dataFolder ("" for none).
+std::vector<nlohmann::json> PlaySolution(const std::string& name, const std::string& tower,
+                                         const TempProgramFolder& folder, const std::string& dataFolder = "") {
   HeadlessOptions options;
   options.ScriptPath = std::string(NIBBET3_SOURCE_DIR) + "/tests/solutions/" + name + ".script";
   options.ProgramFolder = folder.Path.string();
   options.CommandLine = folder / ("towers/" + tower);
+  options.DataFolder = dataFolder;
   std::ostringstream out, err;
   EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
   EXPECT_EQ(err.str().find("waiting for input"), std::string::npos) << err.str();
@@ -33,6 +43,10 @@ std::vector<nlohmann::json> PlaySolution(const std::string& name, const std::str
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
   return dumps;
+}
+
+std::vector<nlohmann::json> PlaySolution(const std::string& name, const std::string& tower) {
+  return PlaySolution(name, tower, ShippedTowers());
 }
 
 std::string FileName(const nlohmann::json& dump) {
@@ -90,6 +104,42 @@ TEST(Solutions, TheLastTowerEndsWithTheEndScreen) {
   EXPECT_NE(stats.find("%\rSteps: "), std::string::npos) << stats;
   EXPECT_TRUE(stats.ends_with(" Cheats: Off")) << stats;
   EXPECT_EQ(d.back()["mecha"]["Active"], 0);
+}
+
+// The campaign played in one data folder: every tower a solution leaves or
+// ends is on record as finished unaided, in the game time its script took.
+TEST(Solutions, TheCampaignIsRecordedAsUnaidedFinishes) {
+  const Solution solutions[] = {
+      {"start", "start.nbt", "", ""},         {"Nibbet3T", "Nibbet3T.nbt", "", ""},
+      {"Nibbet3E1", "Nibbet3E1.nbt", "", ""}, {"Nibbet3E2", "Nibbet3E2.nbt", "", ""},
+      {"Nibbet3E3", "Nibbet3E3.nbt", "", ""},
+  };
+  ShippedTowers folder;
+  const std::string data = folder / "data";
+  for (const Solution& s : solutions) {
+    SCOPED_TRACE(s.Name);
+    const std::vector<nlohmann::json> d = PlaySolution(s.Name, s.Tower, folder, data);
+    ASSERT_FALSE(d.empty());
+    // The last dump still in the tower, and the first after it.
+    std::size_t left = 0;
+    while (left + 1 < d.size() && FileName(d[left + 1]) == s.Tower) ++left;
+    ProgressRecords records;
+    std::vector<uint8_t> bytes;
+    ASSERT_FALSE(ReadFileBytes(ProgressFilePath(data), bytes));
+    ASSERT_TRUE(ProgressFromJson(std::string(bytes.begin(), bytes.end()), records));
+    const auto found = records.Towers.find(TowerKeyOfFile(folder / ("towers/" + std::string(s.Tower))));
+    ASSERT_NE(found, records.Towers.end());
+    const TowerRecord& r = found->second;
+    EXPECT_GE(r.Finished, 1);
+    ASSERT_TRUE(r.BestTime);
+    EXPECT_TRUE(r.BestTime->Unaided);
+    EXPECT_TRUE(r.BestSteps->Unaided);
+    // The last time seen in the tower and the end of the script bound the run.
+    const int64_t ticks = r.BestTime->Ticks;
+    EXPECT_GE(ticks * 50, d[left]["clock"].get<int64_t>() - 50 - d.front()["clock"].get<int64_t>()) << ticks;
+    EXPECT_LE(ticks * 50, d.back()["clock"].get<int64_t>()) << ticks;
+    EXPECT_FALSE(r.RoomsSeen.empty());
+  }
 }
 
 }  // namespace
