@@ -151,6 +151,26 @@ TEST(HeadlessRunner, TowerDialogsStartInThePlayersFolderAndOfferTheShippedOnes) 
   }
 }
 
+// The current tower's progress: the rooms seen, its finishes and the run.
+TEST(HeadlessRunner, DumpsTheProgressOfTheTowerPlayed) {
+  TempProgramFolder folder;
+  WriteTower(folder / "towers/start.nbt", "Start");
+  HeadlessOptions options;
+  options.DataFolder = folder / "data";
+  const RunResult r = RunScript(folder, "ms 1000\ndump\nanswer kwoff\nmenu mpws\ndump\n", "", options);
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 2u);
+  const nlohmann::json& before = r.Dumps[0]["progress"];
+  EXPECT_EQ(before["roomsSeen"], nlohmann::json::array({1}));
+  EXPECT_EQ(before["finished"], 0);
+  EXPECT_TRUE(before["bestTicks"].is_null());
+  EXPECT_TRUE(before["bestSteps"].is_null());
+  EXPECT_TRUE(before["unaided"].get<bool>());
+  EXPECT_EQ(before["runTicks"], 20);
+  EXPECT_FALSE(r.Dumps[1]["progress"]["unaided"].get<bool>());
+  EXPECT_TRUE(std::filesystem::exists(folder / "data/progress.json"));
+}
+
 TEST(HeadlessRunner, SavedGamesShowTheirDialogsTheLastSaveAndThePointer) {
   TempProgramFolder folder;
   WriteTower(folder / "towers/start.nbt", "Start");
