@@ -1,6 +1,7 @@
 #include "gfx/TowerMap.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "state/TowerCheck.h"
@@ -52,6 +53,25 @@ void DrawExit(CPictureDC& dc, const PixelRect& room, Side side, int length) {
     case Side::Bottom: FillRect(dc, room.X + across, room.Bottom(), w, length, pixel); break;
     case Side::Left: FillRect(dc, room.X - length, room.Y + across, length, w, pixel); break;
     case Side::Right: FillRect(dc, room.Right(), room.Y + across, length, w, pixel); break;
+  }
+}
+
+// Digits three pixels wide and five high, a row per entry, the leftmost
+// pixel in the highest of three bits.
+constexpr std::array<std::array<uint8_t, 5>, 10> Digits = {{
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+}};
+
+// A room's number with its top left at (x, y).
+void DrawNumber(CPictureDC& dc, int x, int y, int number) {
+  const std::string text = std::to_string(number);
+  for (const char c : text) {
+    const auto& rows = Digits[static_cast<std::size_t>(c - '0')];
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 3; ++col)
+        if (rows[static_cast<std::size_t>(row)] & (4 >> col)) FillRect(dc, x + col, y + row, 1, 1, TowerMap::Number);
+    x += 4;
   }
 }
 
@@ -142,6 +162,8 @@ const CPictureDC& TowerMap::Draw(const TileMap& map, const TowerInfo& info, cons
   for (int room = 1; room <= RoomCount; ++room) {
     const PixelRect& at = rooms_[room];
     if (at.Empty()) continue;
+    // Over the room's left corner, clear of the lines through the middle.
+    DrawNumber(*picture_, at.X, at.Y - NumberHeight - 3, room);
     if (wasSeen[room]) {
       DrawRoom(map, room, at);
       DrawLinks(map, info, room, wasSeen);

@@ -4,6 +4,7 @@
 // the player has seen shows its tiles at an eighth of their size, one he has
 // not is a dark square; lines join the seen rooms that lead into each other.
 // Rooms nobody has built (IsUnusedRoom) are left out and take no space.
+// Each floor carries its room number over its left corner.
 //
 // Nothing is drawn until Draw is called, so a closed map window costs
 // nothing.
@@ -37,6 +38,8 @@ class TowerMap {
   static constexpr uint32_t UnseenEdge = Pixel(0x5C5C5C);
   static constexpr uint32_t ExitLine = Pixel(0xB8C8D8);
   static constexpr uint32_t Frame = Pixel(0xFFD23C);
+  static constexpr uint32_t Number = Pixel(0x9098A0);  // the room's number over its corner
+  static constexpr int NumberHeight = 5;
 
   // Draws the map of the tower with these tile pictures (a code without a
   // picture is black). seen holds the room numbers the player has been in,

@@ -96,6 +96,13 @@ TEST(TowerMap, RoomsInUseStandInAColumnFromRoom100Down) {
     EXPECT_EQ(r, (PixelRect{top.X, top.Y + i * step, TowerMap::RoomPixels, TowerMap::RoomPixels}));
   }
   for (int room : {4, 6, 7, 8, 11, 100}) EXPECT_TRUE(f.Drawn.RoomRect(room).Empty()) << room;
+  // Each floor's number over its left corner: "10" has the 1's stem in its
+  // second column and the 0's corner four pixels on.
+  const int digitsTop = top.Y - TowerMap::NumberHeight - 3;
+  EXPECT_EQ(picture.At(top.X + 1, digitsTop), TowerMap::Number);
+  EXPECT_EQ(picture.At(top.X, digitsTop + 2), TowerMap::Background);
+  EXPECT_EQ(picture.At(top.X + 4, digitsTop), TowerMap::Number);
+  EXPECT_EQ(picture.At(top.X + 5, digitsTop + 2), TowerMap::Background);
   // No room for another floor above or below.
   EXPECT_LT(top.Y, TowerMap::RoomPixels);
   EXPECT_LT(picture.Height - f.Drawn.RoomRect(1).Bottom(), TowerMap::RoomPixels);
