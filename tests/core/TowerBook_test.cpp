@@ -236,5 +236,36 @@ TEST_F(TowerBookWindowModel, TheMapTabDrawsTheMapEachTimeItIsShown) {
   EXPECT_EQ(drawn, 3);
 }
 
+// The menu's commands in the game window, and the question before the game
+// in hand is left for a tower of the book.
+TEST(TowerBookInGame, TheTowersMenuOpensTheBookAndAsksBeforeLeavingTheGame) {
+  GameFixture f;
+  WriteTower(f.Folder / "towers/other.nbt", "Other");
+  f.Start();
+  frmTowerBook& book = f.Game->towerBook;
+  ASSERT_NE(f.Game->Menu.FindShortcut("F10"), nullptr);
+  EXPECT_EQ(f.Game->Menu.FindShortcut("F10")->Name, "mnuTowerMap");
+  EXPECT_EQ(f.Game->Menu.FindShortcut("Ctrl+B")->Name, "mnuTowerBook");
+  f.Game->Menu.FindShortcut("F10")->Click();
+  EXPECT_TRUE(book.Window.Visible);
+  EXPECT_EQ(book.Tab, frmTowerBook::MapTab);
+  EXPECT_TRUE(f.Game->RunMenu("mnuTowerBook"));
+  EXPECT_EQ(book.Tab, frmTowerBook::TowersTab);
+  ASSERT_EQ(Titles(book.Rows), (std::vector<std::string>{"Start Tower", "Other"}));
+
+  f.State.Steps += 5;  // played on since the start
+  f.Platform.Answer("no");
+  book.lstTowers.DblClick(1);
+  ASSERT_FALSE(f.Platform.Log.empty());
+  EXPECT_EQ(f.Platform.Log.back().Text, Lifecycle::LeaveQuestion);
+  EXPECT_TRUE(book.Window.Visible);
+  EXPECT_EQ(f.State.TowerTitle, "Start Tower");
+
+  f.Platform.Answer("yes");
+  book.lstTowers.DblClick(1);
+  EXPECT_FALSE(book.Window.Visible);
+  EXPECT_EQ(f.State.TowerTitle, "Other");
+}
+
 }  // namespace
 }  // namespace nibbet
