@@ -201,6 +201,9 @@ frmTowerBook::frmTowerBook(const GameState& g, Platform& platform, const std::st
   Window.ClientHeight = ClientHeight;
   lstTowers.Name = "lstTowers";
   lstTowers.Columns.assign(std::begin(TowerBookHeaders), std::end(TowerBookHeaders));
+  // Numbers line up on their last digit.
+  lstTowers.Aligns.assign(BookColumnCount, TextAlign::Right);
+  lstTowers.Aligns[BookTitle] = lstTowers.Aligns[BookFile] = lstTowers.Aligns[BookLastPlayed] = TextAlign::Left;
   lstTowers.ColumnClick = [this](int column) { Sort(column); };
   lstTowers.DblClick = [this](int row) { Play(row); };
 }

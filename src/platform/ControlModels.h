@@ -234,6 +234,7 @@ struct ListBox : Control {
 struct TableBox : Control {
   std::string Name;
   std::vector<std::string> Columns;
+  std::vector<TextAlign> Aligns;  // by column; Left where none is given
   std::vector<std::vector<std::string>> Rows;
   int Selected = -1;    // -1: none
   int SortColumn = -1;  // -1: in the order the core listed them

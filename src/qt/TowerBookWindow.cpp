@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "qt/LabelView.h"
 #include "qt/PictureView.h"
 #include "qt/QtText.h"
 #include "qt/WindowPlacement.h"
@@ -23,15 +24,26 @@ int TableBoxModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TableBoxModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(index.column()));
+  if (role != Qt::DisplayRole) return {};
   const std::vector<std::string>& row = box_.Rows[static_cast<std::size_t>(index.row())];
   return index.column() < static_cast<int>(row.size()) ? ToQt(row[static_cast<std::size_t>(index.column())])
                                                        : QString();
 }
 
 QVariant TableBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(section));
+  if (role != Qt::DisplayRole) return {};
   return ToQt(box_.Columns[static_cast<std::size_t>(section)]);
+}
+
+Qt::Alignment TableBoxModel::Alignment(int column) const {
+  const TextAlign align =
+      column >= 0 && column < static_cast<int>(box_.Aligns.size()) ? box_.Aligns[static_cast<std::size_t>(column)]
+                                                                    : TextAlign::Left;
+  return AcrossAlignment(align) | Qt::AlignVCenter;
 }
 
 void TableBoxModel::Reload() {

@@ -36,6 +36,7 @@ class TableBoxModel : public QAbstractTableModel {
   void Reload();
 
  private:
+  Qt::Alignment Alignment(int column) const;
   const TableBox& box_;
 };
 
