@@ -152,6 +152,8 @@ void frmMain::OpenEditor() {
   ReapEditor();
   if (Editor) return;
   Window.SetVisible(false);
+  // Its towers are for play: one opened from it would take the editor's game.
+  towerBook.Close();
   towerBeforeEditor_ = g.TowerFile;
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);

@@ -265,6 +265,11 @@ TEST(TowerBookInGame, TheTowersMenuOpensTheBookAndAsksBeforeLeavingTheGame) {
   book.lstTowers.DblClick(1);
   EXPECT_FALSE(book.Window.Visible);
   EXPECT_EQ(f.State.TowerTitle, "Other");
+
+  // The editor takes the game: the book closes with the game window.
+  book.Show();
+  f.Game->OpenEditor();
+  EXPECT_FALSE(book.Window.Visible);
 }
 
 }  // namespace
