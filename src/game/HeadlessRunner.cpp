@@ -127,7 +127,7 @@ std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
     static const std::vector<std::string> verbs = {
         "seed",    "key",       "ms",     "tick",  "answer", "menu",  "click", "dump",      "screenshot",
         "edmouse", "edpalette", "edroom", "edkey", "edtext", "edtag", "close", "splashshot", "mecha",
-        "clipboard", "edfinding", "pad", "sync", "dialogms"};
+        "clipboard", "edfinding", "pad", "sync", "dialogms", "book"};
     if (std::find(verbs.begin(), verbs.end(), c.Verb) == verbs.end())
       throw ScriptError{number, "unknown command '" + c.Verb + "'"};
     if (c.Verb == "seed" || c.Verb == "ms" || c.Verb == "tick" || c.Verb == "dialogms") {
@@ -184,8 +184,9 @@ std::vector<Command> ParseScript(std::istream& in, int64_t maxScriptMs) {
     } else if (c.Verb == "edkey") {
       IntArg(c, 0);
       if (c.Args.size() != 1) throw ScriptError{number, "usage: edkey CODE"};
-    } else if (c.Verb == "edfinding") {
-      if (c.Args.size() != 1 || IntArg(c, 0) < 1) throw ScriptError{number, "usage: edfinding N (1 for the first)"};
+    } else if (c.Verb == "edfinding" || c.Verb == "book") {
+      if (c.Args.size() != 1 || IntArg(c, 0) < 1)
+        throw ScriptError{number, "usage: " + c.Verb + " N (1 for the first)"};
     } else if (c.Verb == "close" || c.Verb == "sync") {
       if (!c.Args.empty()) throw ScriptError{number, "usage: " + c.Verb};
     } else if (c.Verb == "edtag") {
@@ -323,6 +324,8 @@ class Runner {
         if (editing) game_->Editor->RunMenu(c.Args[0]);
         else game_->RunMenu(c.Args[0]);
       });
+    } else if (c.Verb == "book") {
+      platform_.At(t, [this, c] { PlayBookRow(c); });
     } else if (c.Verb.rfind("ed", 0) == 0) {
       platform_.At(t, [this, c] { EditorCommand(c); });
     } else if (c.Verb == "clipboard") {
@@ -380,6 +383,16 @@ class Runner {
       platform_.At(t, [this, c] { Splashshot(c); }, true);
     }
     return t;
+  }
+
+  // A double-click on the tower book's Nth row as shown.
+  void PlayBookRow(const Command& c) {
+    if (!game_ || !game_->towerBook.Window.Visible) throw ScriptError{c.Line, "'book' needs the tower book open"};
+    const frmTowerBook& book = game_->towerBook;
+    const long long n = IntArg(c, 0);
+    if (n > static_cast<long long>(book.Rows.size()))
+      throw ScriptError{c.Line, "book: the book has " + std::to_string(book.Rows.size()) + " towers"};
+    book.lstTowers.DblClick(static_cast<int>(n - 1));
   }
 
   void EditorCommand(const Command& c) {
@@ -469,6 +482,7 @@ class Runner {
     j["splashVisible"] = splash_ && splash_->Window.Visible;
     j["splashTitleLeft"] = splash_ ? Json(splash_->TitleLeft) : Json();
     j["editor"] = DumpEditor();
+    j["book"] = game_ ? TowerBookJson(game_->towerBook.Rows) : Json::array();
     j["sounds"] = sounds_;
     sounds_.clear();
     Json options = Json::object();

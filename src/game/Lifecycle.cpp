@@ -316,10 +316,13 @@ void Lifecycle::mloadtow_Click() {
   request.InitialFolder = std::move(folders.Start);
   request.Sidebar = std::move(folders.Offered);
   const std::string chosen = platform_.OpenFileDialog(request);
-  if (chosen.empty()) return;
-  g_.TowerFile = chosen;
+  if (!chosen.empty()) PlayTower(chosen);
+}
+
+void Lifecycle::PlayTower(const std::string& path) {
+  g_.TowerFile = path;
   if (!ResumeNext([&] { mnew_Click(); }))
-    platform_.MessageBox("Nibbet 3 could not load the tower " + chosen + ". This tower may not be a Nibbet 3 tower.",
+    platform_.MessageBox("Nibbet 3 could not load the tower " + path + ". This tower may not be a Nibbet 3 tower.",
                            MsgButtons::Ok, MsgIcon::Warning);
 }
 

@@ -56,6 +56,9 @@ class Lifecycle {
   void mnewgame_Click();   // "&New Game"
   void mnew_Click();       // "&Restart Tower"
   void mloadtow_Click();   // "Open Custom &Tower..."
+  // Plays the tower file from its start, as Open Custom Tower does with the
+  // file chosen.
+  void PlayTower(const std::string& path);
   void mLevEdit_Click();   // "&Start Tower Editor..."
   void mhow_Click();       // "&Help File..."
   void mSlide_Click();     // "3d Room &Effects"

@@ -2,7 +2,7 @@
 
 namespace nibbet {
 
-frmMain::frmMain(GameState& state, Platform& platform_)
+frmMain::frmMain(GameState& state, Platform& platform_, std::function<const ProgressRecords&()> progressRecords)
     : g(state),
       platform(platform_),
       ProgramFolder(platform_.ProgramFolder()),
@@ -29,7 +29,13 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       clock(state, vars, platform_, Window, *this, panel, renderer, keys, cells, damage, floors, explosion, boss),
       laser(state, vars, *this, renderer, panel, explosion, keys),
       end(state, vars, *this, renderer, effects, panel, floors, clock),
-      testPlay(state, vars, platform_, Window, Menu, *this, sprites, sound) {
+      testPlay(state, vars, platform_, Window, Menu, *this, sprites, sound),
+      towerBook(state, platform_, ProgramFolder, std::move(progressRecords), [this](const std::string& path) {
+        // As Open Custom Tower: the game in hand is thrown away.
+        if (!lifecycle.MayLeaveGame(Lifecycle::LeaveQuestion)) return false;
+        lifecycle.PlayTower(path);
+        return true;
+      }) {
   Window.Caption = AppTitle;
   Window.ClientWidth = FieldSize;
   Window.ClientHeight = StatusPanel::WindowHeight;
@@ -92,6 +98,8 @@ void frmMain::BuildMenu() {
   MenuItem& towers = bar.Add("mlevels", "&Towers");
   click(towers.Add("mloadtow", "Open Custom &Tower..."), askFirst(Lifecycle::LeaveQuestion, [this] { lifecycle.mloadtow_Click(); }));
   click(towers.Add("mLevEdit", "&Start Tower Editor..."), [this] { lifecycle.mLevEdit_Click(); });
+  click(towers.Add("mnuTowerBook", "&Tower Book...", "Ctrl+B"), [this] { towerBook.Show(); });
+  click(towers.Add("mnuTowerMap", "Tower &Map", "F10"), [this] { towerBook.ShowMap(); });
 
   MenuItem& secret = bar.Add("RCLICK", "&Secret");
   secret.Visible = false;
@@ -148,6 +156,8 @@ void frmMain::OpenEditor() {
   ReapEditor();
   if (Editor) return;
   Window.SetVisible(false);
+  // Its towers are for play: one opened from it would take the editor's game.
+  towerBook.Close();
   towerBeforeEditor_ = g.TowerFile;
   // The clock does nothing while the game window is hidden: it need not wake.
   clock.SetEnabled(false);

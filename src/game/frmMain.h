@@ -22,6 +22,7 @@
 #include "game/SavedGames.h"
 #include "game/SoundMusic.h"
 #include "game/TestPlay.h"
+#include "game/TowerBook.h"
 #include "gfx/Effects.h"
 #include "gfx/Renderer.h"
 #include "gfx/SpriteBank.h"
@@ -42,7 +43,9 @@ namespace nibbet {
 
 class frmMain final : private WindowCommands {
  public:
-  frmMain(GameState& state, Platform& platform);
+  // progressRecords gives the player's progress for the tower book (none
+  // when it is not given).
+  frmMain(GameState& state, Platform& platform, std::function<const ProgressRecords&()> progressRecords = {});
   ~frmMain();
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
@@ -80,6 +83,7 @@ class frmMain final : private WindowCommands {
   Laser laser;                  // the hero's laser
   EndScreen end;                // the end of a tower
   TestPlay testPlay;            // the editor's tower played in this window
+  frmTowerBook towerBook;       // the towers with the player's progress, and the map
 
   // The menu item with this control name (nullptr when there is none).
   MenuItem* Item(const std::string& name) { return Menu.Find(name); }

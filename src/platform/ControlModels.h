@@ -226,6 +226,35 @@ struct ListBox : Control {
   }
 };
 
+// A table of texts under column headers, one row picked. The core fills and
+// orders the rows (it knows which columns hold numbers); the mirror shows
+// them with an arrow on the column they are sorted by, and hands back the
+// row the user picks (Select), a click on a column's header (ColumnClick)
+// and a row's double-click or Enter (DblClick), each by index from 0.
+struct TableBox : Control {
+  std::string Name;
+  std::vector<std::string> Columns;
+  std::vector<TextAlign> Aligns;  // by column; Left where none is given
+  std::vector<std::vector<std::string>> Rows;
+  int Selected = -1;    // -1: none
+  int SortColumn = -1;  // -1: in the order the core listed them
+  bool SortDescending = false;
+  std::function<void(int)> ColumnClick;
+  std::function<void(int)> DblClick;
+
+  // The core shows new rows, their order and the row picked.
+  void SetRows(std::vector<std::vector<std::string>> rows, int selected, int sortColumn, bool descending) {
+    if (Rows == rows && Selected == selected && SortColumn == sortColumn && SortDescending == descending) return;
+    Rows = std::move(rows);
+    Selected = selected;
+    SortColumn = sortColumn;
+    SortDescending = descending;
+    Changed();
+  }
+  // The user picked a row in the widget, which shows it already.
+  void Select(int row) { Selected = row >= 0 && row < static_cast<int>(Rows.size()) ? row : -1; }
+};
+
 // A top-level window as the core sees it.
 struct WindowState : Control {
   std::string Caption;

@@ -21,6 +21,7 @@
 #include "qt/MenuMirror.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtText.h"
+#include "qt/TowerBookWindow.h"
 #include "qt/VolumeDialog.h"
 #include "qt/WindowPlacement.h"
 
@@ -47,6 +48,11 @@ GameWindow::GameWindow(frmMain& game)
   if (MenuItem* item = game.Item("mnuVolume")) item->Click = [this] { ShowVolume(); };
   if (platform_) platform_->PopupToGlobal = [this](int x, int y) { return GameToGlobal(x, y); };
   game_.Window.OnChanged = [this] { Sync(); };
+  // Nothing of the book's window is built before the player opens it.
+  game_.towerBook.Window.OnChanged = [this] {
+    if (book_) book_->Sync();
+    else book_ = new TowerBookWindow(game_.towerBook, this);  // shows the model as it is
+  };
   // The editor's window lives exactly as long as the editor.
   game_.OnEditor = [this](DMain* editor) {
     delete editor_;
@@ -67,6 +73,7 @@ GameWindow::~GameWindow() {
     if (MenuItem* item = game_.Item(name)) item->Click = nullptr;
   game_.OnEditor = nullptr;
   delete editor_;
+  game_.towerBook.Window.OnChanged = nullptr;
   game_.Window.OnChanged = nullptr;
   if (platform_) platform_->PopupToGlobal = nullptr;
   if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);

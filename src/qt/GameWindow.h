@@ -24,6 +24,7 @@ class EditorWindow;
 class GamepadWatcher;
 class MenuMirror;
 class QtPlatform;
+class TowerBookWindow;
 class frmMain;
 
 class GameWindow : public QMainWindow {
@@ -42,6 +43,8 @@ class GameWindow : public QMainWindow {
   std::function<void()> OnEditorFirstShown;
   // The tower editor's window while the editor is open, else nullptr.
   EditorWindow* Editor() const { return editor_; }
+  // The tower book's window once the book has been opened, else nullptr.
+  TowerBookWindow* TowerBook() const { return book_; }
 
   // Shows the window model as it is now.
   void Sync();
@@ -71,6 +74,7 @@ class GameWindow : public QMainWindow {
   ClientArea* client_;
   std::unique_ptr<MenuMirror> menus_;
   EditorWindow* editor_ = nullptr;  // owned
+  TowerBookWindow* book_ = nullptr;  // a child window, made when the book first opens
   KeyBindings keys_;
   std::unique_ptr<GamepadWatcher> pad_;
   int zoom_ = 0;

@@ -28,16 +28,16 @@ QString InstalledFamily(const std::string& family) {
   return it->second;
 }
 
-Qt::Alignment ToAlignment(TextAlign align) {
+}  // namespace
+
+Qt::Alignment AcrossAlignment(TextAlign align) {
   switch (align) {
-    case TextAlign::Center: return Qt::AlignHCenter | Qt::AlignTop;
-    case TextAlign::Right: return Qt::AlignRight | Qt::AlignTop;
+    case TextAlign::Center: return Qt::AlignHCenter;
+    case TextAlign::Right: return Qt::AlignRight;
     case TextAlign::Left: break;
   }
-  return Qt::AlignLeft | Qt::AlignTop;
+  return Qt::AlignLeft;
 }
-
-}  // namespace
 
 QFont GameFont(const std::string& family, double points, bool bold, int zoom) {
   QFont font(InstalledFamily(family));
@@ -68,7 +68,7 @@ void LabelView::SetZoom(int zoom) {
 void LabelView::Sync() {
   setText(DisplayText(model_.Caption));
   setWordWrap(model_.WordWrap);
-  setAlignment(ToAlignment(model_.Align));
+  setAlignment(AcrossAlignment(model_.Align) | Qt::AlignTop);
   setFont(GameFont(model_.FontName, model_.FontSize, model_.Bold, zoom_));
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, ToQtColor(model_.ForeColor));

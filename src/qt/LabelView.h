@@ -17,6 +17,8 @@ namespace nibbet {
 // that pixel size times the zoom, drawn sharp rather than scaled. A family
 // that is not installed gives way to "Comic Neue".
 QFont GameFont(const std::string& family, double points, bool bold, int zoom = 1);
+// A text's alignment across as Qt writes it.
+Qt::Alignment AcrossAlignment(TextAlign align);
 
 class LabelView : public QLabel {
  public:

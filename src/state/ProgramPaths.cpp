@@ -140,7 +140,7 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
 
 std::string TowersFolder(const std::string& programFolder) { return JoinPath(programFolder, "towers") + "/"; }
 
-std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
+bool PlayerWritesInProgramFolder(const std::string& programFolder, const std::string& name) {
   const std::string own = JoinPath(programFolder, name);
   std::error_code error;
   const bool exists = std::filesystem::is_directory(own, error);
@@ -148,8 +148,13 @@ std::string PlayerFolder(const std::string& programFolder, const std::string& us
   // where this user could write there.
   const std::string folder = std::filesystem::path(programFolder).lexically_normal().string();
   const bool installed = folder.ends_with("/share/nibbet3") || folder.ends_with("/share/nibbet3/");
-  if (userFolder.empty() || (!installed && ::access((exists ? own : programFolder).c_str(), W_OK) == 0)) return own;
+  return !installed && ::access((exists ? own : programFolder).c_str(), W_OK) == 0;
+}
+
+std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name) {
+  if (userFolder.empty() || PlayerWritesInProgramFolder(programFolder, name)) return JoinPath(programFolder, name);
   const std::string players = JoinPath(userFolder, name);
+  std::error_code error;
   std::filesystem::create_directories(players, error);  // a dialog can still start elsewhere when this fails
   return players;
 }

@@ -53,6 +53,10 @@ std::string TowersFolder(const std::string& programFolder);
 // the same folder in the per-user data folder, created. No per-user folder
 // ("") keeps the program's.
 std::string PlayerFolder(const std::string& programFolder, const std::string& userFolder, const std::string& name);
+// Whether the player's files of that kind go in the program's own folder:
+// PlayerFolder's rule without a per-user folder to fall back on, nothing
+// created.
+bool PlayerWritesInProgramFolder(const std::string& programFolder, const std::string& name);
 
 // Where a tower dialog starts, the player's towers folder (PlayerFolder),
 // and the folders it offers beside its files: the program's towers folder

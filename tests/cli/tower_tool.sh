@@ -155,5 +155,58 @@ d = json.load(sys.stdin)
 assert d["file"].endswith("caf\ufffd.nbt"), d["file"]
 ' <"$work/latin.json"
 
+# progress: the Tower Book of the towers beside the tool and the player's
+# own, with the records of a progress file; the tool runs from a program
+# folder of its own so that only these towers are beside it.
+prog=$work/prog
+data=$work/data
+mkdir -p "$prog/towers" "$data/towers"
+cp "$tool" "$prog/"
+cp "$game/towers/start.nbt" "$game/towers/Nibbet3T.nbt" "$prog/towers/"
+cp "$work/faulty.nbt" "$data/towers/mine.nbt"
+printf 'not a tower' >"$data/towers/junk.nbt"
+python3 - "$data" "$(sha256sum "$work/faulty.nbt" | cut -d' ' -f1)" <<'EOF'
+import json, sys
+data, key = sys.argv[1], sys.argv[2]
+def finish(ticks, steps, unaided):
+    return {"ticks": ticks, "steps": steps, "date": "2026-12-18T13:46:21Z", "unaided": unaided}
+record = {"file": "mine.nbt", "path": "/old/mine.nbt", "title": "Mine", "roomsSeen": [3, 4],
+          "firstPlayed": "2026-12-17T10:00:00Z", "lastPlayed": "2026-12-18T13:46:21Z", "finished": 3,
+          "bestTime": finish(1234, 320, True), "bestSteps": finish(1300, 300, False)}
+stale = dict(record, finished=9)
+json.dump({"format": 1, "towers": {key: record, "0" * 64: stale}}, open(data + "/progress.json", "w"))
+EOF
+"$prog/nibbet3-tower" progress --json --data-folder "$data" >"$work/book.json"
+check "progress --json: the shipped towers first, then the player's, as the book has them" python3 -c '
+import json, sys
+rows = json.load(sys.stdin)
+assert [r["file"] for r in rows] == ["Nibbet3T.nbt", "start.nbt", "mine.nbt"], rows
+for r in rows:
+    assert list(r) == ["title", "file", "seen", "rooms", "finished", "bestTicks", "bestSteps", "unaided"], r
+never = rows[0]
+assert never["seen"] == 0 and never["rooms"] > 0, never
+assert [never[k] for k in ("finished", "bestTicks", "bestSteps", "unaided")] == [None] * 4, never
+mine = rows[2]
+assert mine == {"title": "", "file": "mine.nbt", "seen": 1, "rooms": 1, "finished": 3, "bestTicks": 1234,
+                "bestSteps": 300, "unaided": True}, mine
+' <"$work/book.json"
+"$prog/nibbet3-tower" progress --data-folder "$data" >"$work/book.txt"
+check "progress: a table with a header and the book's texts" \
+  sh -c "head -1 '$work/book.txt' | grep -q '^Title  *File  *Seen  *Rooms  *Finished  *Best time  *Best steps  *Last played' &&
+         grep -q 'mine.nbt  *1  *1  *3  *1:01.7\*  *300  *2026-12-18 13:46' '$work/book.txt' &&
+         test \$(wc -l <'$work/book.txt') -eq 4"
+check "progress: no progress file is no progress" \
+  sh -c "'$prog/nibbet3-tower' progress --data-folder '$work/nowhere' --json | grep -q '\"finished\":null'"
+printf '{"format": 1, "towers": ' >"$data/progress.json"
+set +e
+"$prog/nibbet3-tower" progress --data-folder "$data" >/dev/null 2>"$work/damaged.err"
+damaged_status=$?
+"$prog/nibbet3-tower" progress --data-folder >/dev/null 2>&1
+usage_status=$?
+set -e
+check "progress: a damaged progress file exits 1, named, and is left where it is" \
+  sh -c "test '$damaged_status' -eq 1 && grep -q 'progress.json: damaged' '$work/damaged.err' && test -f '$data/progress.json'"
+check "progress: a missing folder after --data-folder exits 2" test "$usage_status" -eq 2
+
 echo "$passed passed, $failures failed"
 test "$failures" -eq 0

@@ -277,6 +277,34 @@ TEST(HeadlessRunner, ADialogHeldOpenLetsTheClockRunWhileTheGameStandsStill) {
   EXPECT_NE(plain.Dumps[1]["actors"], plain.Dumps[0]["actors"]);  // the ball does move in that time
 }
 
+// The tower book: its rows as shown in the dump, and a row played.
+TEST(HeadlessRunner, TheTowerBookIsDumpedAndItsRowsPlayed) {
+  TempProgramFolder folder;
+  TileMap map;
+  map(3, 3, 1) = Tile::Key;
+  map(3, 3, 4) = Tile::Key;
+  WriteTower(folder / "towers/start.nbt", "Start", 1, map);
+  WriteTower(folder / "towers/other.nbt", "Other", 1, map);
+  const RunResult r = RunScript(folder,
+                                "dump\n"
+                                "menu mnuTowerBook\n"
+                                "dump\n"
+                                "book 2\n"
+                                "tick 2\n"
+                                "dump\n");
+  ASSERT_EQ(r.Code, 0) << r.Errors;
+  ASSERT_EQ(r.Dumps.size(), 3u);
+  EXPECT_EQ(r.Dumps[0]["book"], nlohmann::json::array());
+  const nlohmann::json never = {{"seen", 0}, {"rooms", 2}, {"finished", nullptr}, {"bestTicks", nullptr},
+                                {"bestSteps", nullptr}, {"unaided", nullptr}};
+  nlohmann::json start = never, other = never;
+  start.update({{"title", "Start"}, {"file", "start.nbt"}});
+  other.update({{"title", "Other"}, {"file", "other.nbt"}});
+  EXPECT_EQ(r.Dumps[1]["book"], nlohmann::json::array({start, other}));
+  EXPECT_EQ(r.Dumps[2]["TowerTitle"], "Other");
+  EXPECT_EQ(r.Dumps[2]["book"], r.Dumps[1]["book"]);  // closed, as it was last shown
+}
+
 TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
   struct Case {
     const char* script;
@@ -313,6 +341,10 @@ TEST(HeadlessRunner, ScriptErrorsNameTheirLine) {
       {"answer yes\nmenu mLevEdit\nmenu mnuCheckTower\nedfinding 2\n", ":4: edfinding: the list has 1 findings"},
       {"answer yes\nmenu mLevEdit\nedmouse down 2 40 40\nmenu mnuTestPlay\nedroom 2\n",
        ":5: 'edroom' cannot reach the tower editor during test play"},
+      {"book\n", ":1: usage: book N (1 for the first)"},
+      {"book 0\n", ":1: usage: book N (1 for the first)"},
+      {"book 1\n", ":1: 'book' needs the tower book open"},
+      {"menu mnuTowerBook\nbook 2\n", ":2: book: the book has 1 towers"},
   };
   for (const Case& c : cases) {
     TempProgramFolder folder;

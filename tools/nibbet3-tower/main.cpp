@@ -1,6 +1,7 @@
 // nibbet3-tower: looks into tower files and turns them into text sources
 // and back. See Usage for the commands and exit codes.
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/TowerBook.h"
 #include "state/LegacyImport.h"
+#include "state/ProgressFile.h"
 #include "state/ProgramPaths.h"
 #include "state/TowerCheck.h"
 #include "state/TowerFile.h"
@@ -31,6 +34,7 @@ constexpr const char* Usage =
     "       nibbet3-tower build SRC.txt OUT.nbt\n"
     "       nibbet3-tower import ascii|nb2 IN OUT.nbt\n"
     "       nibbet3-tower check FILE.nbt [--json]\n"
+    "       nibbet3-tower progress [--data-folder DIR] [--json]\n"
     "\n"
     "info    prints the tower as one JSON object, with \"playable\" and \"warnings\"\n"
     "export  writes the tower as a text source that build turns back into the same file\n"
@@ -42,11 +46,17 @@ constexpr const char* Usage =
     "        cannot be reached, exits into walls, missing files the tower names\n"
     "        in the towers, midi and PICS folders beside this program ...), one\n"
     "        line each, or as one JSON object with --json\n"
+    "progress prints the game's Tower Book: the shipped towers and the player's\n"
+    "        own, with the rooms seen, finishes and best time and steps (* for a\n"
+    "        best without help) kept in DIR/progress.json (DIR: the player's data\n"
+    "        folder, $XDG_DATA_HOME/nibbet3 or ~/.local/share/nibbet3), or with\n"
+    "        --json as a JSON array, null where a tower was never played\n"
     "\n"
     "exit codes: 0 done; 1 a file could not be read or written, or a source or\n"
     "tower is malformed; 2 wrong arguments; 3 (info) the tower file ends before\n"
     "its last field: what it holds is printed, and it is not playable.\n"
-    "check: 0 nothing found, 1 findings, 2 the file is not a readable tower\n";
+    "check: 0 nothing found, 1 findings, 2 the file is not a readable tower\n"
+    "progress: 1 the progress file cannot be read or is damaged\n";
 
 int Fail(const std::string& message) {
   std::cerr << "nibbet3-tower: " << message << "\n";
@@ -211,6 +221,45 @@ int Check(const std::string& path, bool json) {
   return findings.empty() ? ExitOk : ExitFailed;
 }
 
+// The book's table as text: a column each, as wide as its widest cell.
+void PrintBook(const std::vector<TowerBookRow>& rows) {
+  std::vector<std::vector<std::string>> lines{{std::begin(TowerBookHeaders), std::end(TowerBookHeaders)}};
+  for (const TowerBookRow& row : rows) lines.push_back(TowerBookCells(row));
+  // Widths in characters: a UTF-8 character's continuation bytes take no room.
+  const auto width = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  std::vector<std::size_t> widths(BookColumnCount, 0);
+  for (const auto& line : lines)
+    for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], width(line[c]));
+  for (const auto& line : lines) {
+    std::string text;
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      text += line[c];
+      if (c + 1 < line.size()) text += std::string(widths[c] - width(line[c]) + 2, ' ');
+    }
+    std::cout << text << "\n";
+  }
+}
+
+int Progress(const std::string& dataFolder, bool json) {
+  // Read only: a damaged file is the game's to set aside, not the tool's.
+  ProgressRecords records;
+  std::vector<uint8_t> bytes;
+  const std::string path = dataFolder.empty() ? std::string() : ProgressFilePath(dataFolder);
+  const std::error_code ec = path.empty() ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                          : ReadFileBytes(path, bytes, MaxProgressFileSize);
+  if (ec && ec != std::errc::no_such_file_or_directory) return Fail(path + ": " + ec.message());
+  std::string why;
+  if (!ec &&
+      !ProgressFromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), records, &why))
+    return Fail(path + ": damaged: " + why);
+  const std::vector<TowerBookRow> rows = TowerBookRows(ProgramFolder(), dataFolder, records);
+  if (json) std::cout << JsonText(TowerBookJson(rows)) << "\n";
+  else PrintBook(rows);
+  return ExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +272,16 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "check" && args[1] != "--json") return Check(args[1], false);
   if (args.size() == 3 && args[0] == "check" && (args[1] == "--json") != (args[2] == "--json"))
     return Check(args[1] == "--json" ? args[2] : args[1], true);  // the option on either side of the file
+  if (!args.empty() && args[0] == "progress") {
+    std::string dataFolder = PlayerDataFolder();
+    bool json = false, ok = true;
+    for (std::size_t i = 1; i < args.size() && ok; ++i) {
+      if (args[i] == "--json") json = true;
+      else if (args[i] == "--data-folder" && i + 1 < args.size()) dataFolder = args[++i];
+      else ok = false;
+    }
+    if (ok) return Progress(dataFolder, json);
+  }
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage;
     return ExitOk;
