@@ -81,6 +81,7 @@ void Progress::RoomEntered(int room) {
   Record().RoomsSeen.insert(room);
   // A game killed now loses nothing but this room's stay.
   Store();
+  if (OnRoomSeen) OnRoomSeen();
 }
 
 void Progress::CheatUsed() {

@@ -67,6 +67,9 @@ class Progress {
   // record; "" when there is no such news. Taking it clears it.
   std::string TakeNews();
 
+  // Told after a room was added to the record or seen again.
+  std::function<void()> OnRoomSeen;
+
   // The clock for the dates (tests set it); UtcNow by default.
   std::function<std::string()> Now;
 

@@ -275,10 +275,20 @@ void frmTowerBook::SetTab(int tab) {
   if (tab != TowersTab && tab != MapTab) return;
   if (Tab == tab) return;
   Tab = tab;
-  if (Tab == MapTab && DrawMap) DrawMap(Map);
   Window.Changed();
+  if (Tab == MapTab) DrawMapNow();
 }
 
 void frmTowerBook::Close() { Window.SetVisible(false); }
+
+void frmTowerBook::RefreshMap() {
+  if (Window.Visible && Tab == MapTab) DrawMapNow();
+}
+
+void frmTowerBook::DrawMapNow() {
+  if (!DrawMap) return;
+  MapDrawn = DrawMap(Map);
+  if (OnMapDrawn) OnMapDrawn();
+}
 
 }  // namespace nibbet

@@ -81,10 +81,20 @@ class frmTowerBook {
   TableBox lstTowers;  // the rows as shown
   PictureBox Map;      // the current tower's rooms, as tall as the tallest map
   int Tab = TowersTab;
-  // Draws the current tower's map into Map (and calls its Changed); it runs
-  // each time the map tab is shown.
-  // TODO: the window sets it once the map drawing is wired into play.
-  std::function<void(PictureBox&)> DrawMap;
+  // What a drawing of the map filled: Map's top Height rows, the current
+  // room's top at FocusY (-1: not drawn).
+  struct MapExtent {
+    int Height = 0;
+    int FocusY = -1;
+  };
+  // Draws the current tower's map into Map (and touches it); it runs each
+  // time the map tab is shown and, while it shows, as rooms are entered.
+  std::function<MapExtent(PictureBox&)> DrawMap;
+  MapExtent MapDrawn;
+  // The mirror's: Map has been drawn anew (its extent may have changed).
+  std::function<void()> OnMapDrawn;
+  // Draws the map again when the window shows it; nothing otherwise.
+  void RefreshMap();
 
   std::vector<TowerBookRow> Rows;  // as shown; empty until first opened
 
@@ -109,6 +119,7 @@ class frmTowerBook {
 
  private:
   void Open(int tab);
+  void DrawMapNow();
   void ShowRows(const std::string& picked);
 
   const GameState& g_;

@@ -2,7 +2,7 @@
 
 namespace nibbet {
 
-frmMain::frmMain(GameState& state, Platform& platform_, std::function<const ProgressRecords&()> progressRecords)
+frmMain::frmMain(GameState& state, Platform& platform_)
     : g(state),
       platform(platform_),
       ProgramFolder(platform_.ProgramFolder()),
@@ -30,7 +30,9 @@ frmMain::frmMain(GameState& state, Platform& platform_, std::function<const Prog
       laser(state, vars, *this, renderer, panel, explosion, keys),
       end(state, vars, *this, renderer, effects, panel, floors, clock),
       testPlay(state, vars, platform_, Window, Menu, *this, sprites, sound),
-      towerBook(state, platform_, ProgramFolder, std::move(progressRecords), [this](const std::string& path) {
+      towerBook(
+          state, platform_, ProgramFolder, [this]() -> const ProgressRecords& { return progress.Records(); },
+          [this](const std::string& path) {
         // As Open Custom Tower: the game in hand is thrown away.
         if (!lifecycle.MayLeaveGame(Lifecycle::LeaveQuestion)) return false;
         lifecycle.PlayTower(path);
@@ -48,6 +50,17 @@ frmMain::frmMain(GameState& state, Platform& platform_, std::function<const Prog
   keys.OnPause = [this](bool on) { progress.Paused(on); };
   cheats.OnCountedCheat = [this] { progress.CheatUsed(); };
   end.OnBegin = [this] { progress.EndScreenBegins(); };
+  progress.OnRoomSeen = [this] { towerBook.RefreshMap(); };
+  towerBook.DrawMap = [this](PictureBox& box) {
+    static const std::set<int> none;
+    const TowerRecord* record = progress.Current();
+    const CPictureDC& drawn = towerMap_.Draw(g.RoomMap, g.Tower(), g.BlockPics, record ? record->RoomsSeen : none, g.CurRoom);
+    const int height = std::min(drawn.Height, box.Picture.Height);
+    BitBlt(box.Picture, 0, 0, drawn.Width, height, &drawn, 0, 0, RasterOp::SrcCopy);
+    box.Touch(0, 0, drawn.Width, height);
+    const PixelRect current = towerMap_.RoomRect(g.CurRoom);
+    return frmTowerBook::MapExtent{height, current.Empty() ? -1 : current.Y};
+  };
   lifecycle.EditorStaysOpen = [this] { return EditorOpen() && Editor->Form_QueryUnload(); };
 }
 

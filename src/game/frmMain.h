@@ -27,6 +27,7 @@
 #include "gfx/Renderer.h"
 #include "gfx/SpriteBank.h"
 #include "gfx/StatusPanel.h"
+#include "gfx/TowerMap.h"
 #include "platform/ControlModels.h"
 #include "platform/Platform.h"
 #include "play/Abilities.h"
@@ -43,9 +44,7 @@ namespace nibbet {
 
 class frmMain final : private WindowCommands {
  public:
-  // progressRecords gives the player's progress for the tower book (none
-  // when it is not given).
-  frmMain(GameState& state, Platform& platform, std::function<const ProgressRecords&()> progressRecords = {});
+  frmMain(GameState& state, Platform& platform);
   ~frmMain();
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
@@ -142,7 +141,8 @@ class frmMain final : private WindowCommands {
   // Destroys a closed editor once none of its handlers runs any more.
   void ReapEditor();
   std::unique_ptr<Timer> editorReaper_;
-  std::string towerBeforeEditor_;  // the tower played when the editor opened
+  std::string towerBeforeEditor_;
+  TowerMap towerMap_;  // drawn only while the book shows the map  // the tower played when the editor opened
 };
 
 }  // namespace nibbet

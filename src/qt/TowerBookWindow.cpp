@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gfx/TowerMap.h"
 #include "qt/LabelView.h"
 #include "qt/PictureView.h"
 #include "qt/QtText.h"
@@ -96,12 +97,26 @@ TowerBookWindow::TowerBookWindow(frmTowerBook& model, QWidget* parent)
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
   model_.lstTowers.OnChanged = [this] { SyncRows(); };
+  model_.OnMapDrawn = [this] { SyncMap(); };
   resize(frmTowerBook::ClientWidth, frmTowerBook::ClientHeight);
   SyncRows();
   Sync();
 }
 
-TowerBookWindow::~TowerBookWindow() { model_.lstTowers.OnChanged = nullptr; }
+TowerBookWindow::~TowerBookWindow() {
+  model_.lstTowers.OnChanged = nullptr;
+  model_.OnMapDrawn = nullptr;
+}
+
+void TowerBookWindow::SyncMap() {
+  const frmTowerBook::MapExtent& drawn = model_.MapDrawn;
+  map_->Place(0, 0, MapZoom);
+  // Only the floors the tower has: the box below them is never used.
+  map_->resize(TowerMap::Width * MapZoom, std::max(1, drawn.Height) * MapZoom);
+  if (drawn.FocusY >= 0)
+    mapArea_->ensureVisible(0, (drawn.FocusY + TowerMap::RoomPixels / 2) * MapZoom, 0,
+                            mapArea_->viewport()->height() / 2);
+}
 
 void TowerBookWindow::SyncRows() {
   const TableBox& box = model_.lstTowers;

@@ -51,6 +51,9 @@ class TowerBookWindow : public QDialog {
   void Sync();
   QTabWidget& Tabs() { return *tabs_; }
   QTableView& Table() { return *table_; }
+  PictureView& MapView() { return *map_; }
+  // The map's pixels are this many screen pixels wide: at one it is a strip.
+  static constexpr int MapZoom = 2;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -59,6 +62,8 @@ class TowerBookWindow : public QDialog {
  private:
   // Shows the table's rows, order and pick as they are now.
   void SyncRows();
+  // Fits the map's view to the part drawn and brings the current room into sight.
+  void SyncMap();
 
   frmTowerBook& model_;
   QTabWidget* tabs_;

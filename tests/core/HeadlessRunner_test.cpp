@@ -298,7 +298,8 @@ TEST(HeadlessRunner, TheTowerBookIsDumpedAndItsRowsPlayed) {
   const nlohmann::json never = {{"seen", 0}, {"rooms", 2}, {"finished", nullptr}, {"bestTicks", nullptr},
                                 {"bestSteps", nullptr}, {"unaided", nullptr}};
   nlohmann::json start = never, other = never;
-  start.update({{"title", "Start"}, {"file", "start.nbt"}});
+  // The start tower is being played: it has a record, its room 1 seen.
+  start.update({{"title", "Start"}, {"file", "start.nbt"}, {"seen", 1}, {"finished", 0}, {"unaided", false}});
   other.update({{"title", "Other"}, {"file", "other.nbt"}});
   EXPECT_EQ(r.Dumps[1]["book"], nlohmann::json::array({start, other}));
   EXPECT_EQ(r.Dumps[2]["TowerTitle"], "Other");

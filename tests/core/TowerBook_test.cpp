@@ -222,6 +222,7 @@ TEST_F(TowerBookWindowModel, TheMapTabDrawsTheMapEachTimeItIsShown) {
   book.DrawMap = [&](PictureBox& map) {
     EXPECT_EQ(&map, &book.Map);
     ++drawn;
+    return frmTowerBook::MapExtent{100, 40};
   };
   book.ShowMap();
   EXPECT_TRUE(book.Window.Visible);
@@ -231,9 +232,13 @@ TEST_F(TowerBookWindowModel, TheMapTabDrawsTheMapEachTimeItIsShown) {
   book.SetTab(frmTowerBook::MapTab);
   book.ShowMap();  // shown already: drawn anew
   EXPECT_EQ(drawn, 3);
+  EXPECT_EQ(book.MapDrawn.Height, 100);
+  book.RefreshMap();  // a room entered while the map shows
+  EXPECT_EQ(drawn, 4);
   book.Show();
   EXPECT_EQ(book.Tab, frmTowerBook::TowersTab);
-  EXPECT_EQ(drawn, 3);
+  book.RefreshMap();  // not while the rows show
+  EXPECT_EQ(drawn, 4);
 }
 
 // The menu's commands in the game window, and the question before the game

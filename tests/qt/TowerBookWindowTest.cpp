@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ShownGameWindow.h"
+#include "gfx/TowerMap.h"
+#include "qt/PictureView.h"
 #include "qt/QtText.h"
 #include "qt/TowerBookWindow.h"
 
@@ -87,6 +89,15 @@ TEST_F(TowerBookWindowTest, EnterPlaysTheRowPickedAndTheWindowCloses) {
 TEST_F(TowerBookWindowTest, TheMapTabFollowsTheModelBothWays) {
   TowerBookWindow& book = Open("mnuTowerMap");
   EXPECT_EQ(book.Tabs().currentIndex(), frmTowerBook::MapTab);
+  // The view is as tall as the floors of the tower played, at the map's zoom,
+  // and the current room is framed in it.
+  const frmTowerBook::MapExtent& drawn = game.towerBook.MapDrawn;
+  ASSERT_GT(drawn.Height, 0);
+  EXPECT_LT(drawn.Height, game.towerBook.Map.Picture.Height);
+  EXPECT_EQ(book.MapView().size(),
+            QSize(TowerMap::Width * TowerBookWindow::MapZoom, drawn.Height * TowerBookWindow::MapZoom));
+  ASSERT_GE(drawn.FocusY, TowerMap::FrameWidth);
+  EXPECT_EQ(game.towerBook.Map.Picture.At(TowerMap::Margin, drawn.FocusY - 1), TowerMap::Frame);
   book.Tabs().setCurrentIndex(frmTowerBook::TowersTab);
   EXPECT_EQ(game.towerBook.Tab, frmTowerBook::TowersTab);
   // Closing it from the window manager closes the book.
