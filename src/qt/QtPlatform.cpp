@@ -29,6 +29,7 @@
 #include "qt/QtText.h"
 #include "qt/SettingsFile.h"
 #include "qt/TextViewer.h"
+#include "state/ProgramPaths.h"
 
 namespace nibbet {
 
@@ -370,18 +371,7 @@ std::filesystem::path RunningProgramsFolder() {
 
 }  // namespace
 
-std::string QtPlatform::ThisProgramsFolder() {
-  namespace fs = std::filesystem;
-  // A portable game keeps its data beside the program; an installed one
-  // under share/nibbet3 of its prefix.
-  const fs::path program = RunningProgramsFolder();
-  const fs::path installed = program / ".." / "share" / "nibbet3";
-  std::error_code error;
-  if (!fs::exists(program / "towers", error) && fs::exists(installed / "towers", error)) {
-    if (fs::path real = fs::canonical(installed, error); !error) return real.string();
-  }
-  return program.string();
-}
+std::string QtPlatform::ThisProgramsFolder() { return GameDataFolder(RunningProgramsFolder().string()); }
 
 uint64_t QtPlatform::ClockSeed() {
   if (Seed) return *Seed;

@@ -138,6 +138,16 @@ std::string FileInFolder(const std::string& folder, const std::string& name) {
   return JoinPath(folder, name);
 }
 
+std::string GameDataFolder(const std::string& programFolder) {
+  const std::filesystem::path program(programFolder);
+  const std::filesystem::path installed = program / ".." / "share" / "nibbet3";
+  std::error_code error;
+  if (!std::filesystem::exists(program / "towers", error) && std::filesystem::exists(installed / "towers", error)) {
+    if (std::filesystem::path real = std::filesystem::canonical(installed, error); !error) return real.string();
+  }
+  return programFolder;
+}
+
 std::string TowersFolder(const std::string& programFolder) { return JoinPath(programFolder, "towers") + "/"; }
 
 bool PlayerWritesInProgramFolder(const std::string& programFolder, const std::string& name) {

@@ -41,6 +41,11 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // not stay inside the folder (IsNameInsideFolder).
 std::string FileInFolder(const std::string& folder, const std::string& name);
 
+// Where a program in this folder finds the game's data: beside it (a
+// portable game), or in share/nibbet3 of its prefix when it is installed
+// (no towers folder beside it, one there).
+std::string GameDataFolder(const std::string& programFolder);
+
 // The start tower: program folder + "/towers/" + "start.nbt".
 std::string StartTowerPath(const std::string& programFolder);
 

@@ -241,6 +241,14 @@ TEST(PlayerFiles, GoToTheUsersFolderWhenTheProgramsIsNotTheirs) {
   EXPECT_EQ(LinkedTowerPath(installed, user, "shared.nbt"), installed + "/towers/shared.nbt");
   EXPECT_EQ(LinkedTowerPath(installed, user, "mine.NBT"), user + "/towers/Mine.nbt");
   EXPECT_EQ(LinkedTowerPath(installed, user, "gone.nbt"), installed + "/towers/gone.nbt");
+
+  // The programs of an installed game (prefix/games) find the data under
+  // prefix/share/nibbet3; a portable one beside them.
+  fs::create_directories(root / "prefix/games");
+  fs::create_directories(portable + "/towers");
+  EXPECT_EQ(GameDataFolder(root / "prefix/games"), fs::canonical(installed).string());
+  EXPECT_EQ(GameDataFolder(portable), portable);
+  EXPECT_EQ(GameDataFolder(root / "nowhere"), root / "nowhere");
 }
 
 // Runs a script headless; the last dump, and the recording when asked.

@@ -183,7 +183,8 @@ int Import(const std::string& format, const std::string& inPath, const std::stri
 std::string ProgramFolder() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
+  // Installed, the tool finds the game's data where the game does.
+  return GameDataFolder(ec ? std::string(".") : self.parent_path().string());
 }
 
 // The player's own data folder, where the game looks for the towers and
