@@ -33,8 +33,12 @@ frmMain::frmMain(GameState& state, Platform& platform_)
       towerBook(
           state, platform_, ProgramFolder, [this]() -> const ProgressRecords& { return progress.Records(); },
           [this](const std::string& path) {
-        // As Open Custom Tower: the game in hand is thrown away.
+        // As Open Custom Tower: the game in hand is thrown away. It is
+        // recorded as that command on the same file, which plays back the
+        // same however the book was sorted.
+        Recorder::Input input(recorder, "menu mloadtow");
         if (!lifecycle.MayLeaveGame(Lifecycle::LeaveQuestion)) return false;
+        if (recorder) recorder->Answer(path);
         lifecycle.PlayTower(path);
         return true;
       }) {

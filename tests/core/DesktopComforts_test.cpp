@@ -271,6 +271,7 @@ TEST(Recording, ASessionReplaysToTheSameEnd) {
   TempProgramFolder folder;
   WriteTowerSource(folder / "towers/start.nbt",
                    "title \"Replay\"\nstartRoom 1\n" + RoomSource(1, OpenRoom) + RoomSource(2, PlainRoom));
+  WriteTowerSource(folder / "towers/other.nbt", "title \"Other\"\nstartRoom 3\n" + RoomSource(3, OpenRoom));
   const std::string session =
       "seed 7\n"
       "key 39 down\n"
@@ -292,9 +293,14 @@ TEST(Recording, ASessionReplaysToTheSameEnd) {
       "key 38 up\n"
       "menu mnew\n"
       "key 37 down\n"
-      "key 37 up\n";
+      "key 37 up\n"
+      "menu mnuTowerBook\n"
+      "answer yes\n"
+      "book 2               # the other tower, the hero having moved\n"
+      "key 40 down\n"
+      "key 40 up\n";
   std::string recording;
-  const nlohmann::json played = RunAndDump(folder, session + "tick 10\ndump\n", &recording);
+  nlohmann::json played = RunAndDump(folder, session + "tick 10\ndump\n", &recording);
   EXPECT_EQ(recording.rfind("seed 7\n", 0), 0u) << recording;
   EXPECT_NE(recording.find("answer no\nmenu mLevEdit\n"), std::string::npos) << recording;
   nlohmann::json replayed = RunAndDump(folder, recording + "tick 10\ndump\n");
@@ -302,8 +308,16 @@ TEST(Recording, ASessionReplaysToTheSameEnd) {
   // The recording counts game time: the time the question was open is not in it.
   EXPECT_EQ(played["clock"].get<int64_t>() - replayed["clock"].get<int64_t>(), 1500);
   replayed["clock"] = played["clock"];
+  // The book's tower comes back through Open Custom Tower's file dialog.
+  ASSERT_EQ(replayed["fileDialogs"].size(), 1u);
+  EXPECT_EQ(replayed["fileDialogs"][0]["title"], "Open Nibbet 3 Tower");
+  for (nlohmann::json* dump : {&played, &replayed}) {
+    dump->erase("dialogs");
+    dump->erase("fileDialogs");
+  }
   EXPECT_EQ(replayed, played);
-  EXPECT_NE(played["HeroX"], 128);
+  EXPECT_NE(played["HeroY"], 112);
+  EXPECT_EQ(played["TowerTitle"], "Other");
 }
 
 }  // namespace
