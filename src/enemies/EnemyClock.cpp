@@ -77,6 +77,22 @@ void EnemyClock::SetEnabled(bool on) {
 
 bool EnemyClock::Enabled() const { return timBowler_->Enabled(); }
 
+int EnemyClock::NextTickInMs() {
+  Wake();
+  return timBowler_->Enabled() ? std::max(0, timBowler_->RemainingMs()) : -1;
+}
+
+void EnemyClock::SetNextTickIn(int ms) {
+  asleepFor_ = 0;
+  if (ms < 0) {
+    SetEnabled(false);
+    return;
+  }
+  // The firing resets the interval to a whole step.
+  timBowler_->SetInterval(std::max(1, ms));
+  timBowler_->SetEnabled(true);
+}
+
 void EnemyClock::timBowler_Timer() {
   Wake();
   Tick();

@@ -57,6 +57,12 @@ class EnemyClock {
   // 50 ms steps again: before anything from outside reaches the game.
   void Wake();
   bool Asleep() const { return asleepFor_ > 0; }
+  // Where the clock stands on its steps: ms until its next tick, the ticks
+  // slept through counted first; -1 while it is off.
+  int NextTickInMs();
+  // Has the next tick come ms from now, then whole steps again (a game put
+  // back as it was); -1 turns the clock off.
+  void SetNextTickIn(int ms);
 
   // May actor index move onto cell (column, row) of the current room? Hurts
   // the hero, drops a ball through a hole or presses a switch on the way.

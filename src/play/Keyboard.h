@@ -41,6 +41,11 @@ class Keyboard {
 
   void Form_KeyDown(int16_t keyCode, int16_t shift);
 
+  // The keys pressed and the game each went down in (what a key held
+  // through a new game is told by); a game put back takes them with it.
+  const std::map<int16_t, uint64_t>& KeysDown() const { return pressedIn_; }
+  void SetKeysDown(std::map<int16_t, uint64_t> keys) { pressedIn_ = std::move(keys); }
+
   // Told when the Pause key's pause begins (true) and ends (false).
   std::function<void(bool)> OnPause;
   void Form_KeyUp(int16_t keyCode, int16_t shift);
