@@ -90,8 +90,9 @@ void Progress::CheatUsed() {
 
 void Progress::GameLoaded() {
   if (testPlayActive_()) return;
-  // The saved game may be of another tower: the run goes on in its tower,
-  // with the time it has, and can no longer be unaided.
+  // The run goes on, no longer unaided: with its time in the same tower,
+  // from nothing in another one. The game enters its room next, as after
+  // any arrival.
   Settle();
   const std::string key = TowerKeyOfFile(g_.TowerFile);
   if (key != key_) {
@@ -101,7 +102,6 @@ void Progress::GameLoaded() {
   }
   running_ = !key_.empty();
   aided_ = true;
-  if (running_) RoomEntered(g_.CurRoom);
 }
 
 void Progress::Paused(bool on) {

@@ -53,7 +53,7 @@ std::vector<std::string> TowerFilesIn(const std::string& folder) {
 }
 
 // The map is one room wide and as tall as a tower of rooms all in use.
-constexpr int MapHeight = 2 * TowerMap::Margin + RoomCount * TowerMap::RoomPixels + (RoomCount - 1) * TowerMap::FloorGap;
+constexpr int MapHeight = TowerMap::HeightFor(RoomCount);
 
 // What a column sorts by: a number, or a text; nothing for a dash.
 struct SortKey {

@@ -151,7 +151,7 @@ const CPictureDC& TowerMap::Draw(const TileMap& map, const TowerInfo& info, cons
     rooms_[room] = {Margin, Margin + floors * (RoomPixels + FloorGap), RoomPixels, RoomPixels};
     ++floors;
   }
-  const int height = 2 * Margin + floors * RoomPixels + std::max(0, floors - 1) * FloorGap;
+  const int height = HeightFor(floors);
   if (!picture_ || picture_->Height != height) picture_ = std::make_unique<CPictureDC>(Width, height);
   FillRect(*picture_, 0, 0, Width, height, Background);
 

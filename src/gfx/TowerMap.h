@@ -32,6 +32,10 @@ class TowerMap {
   static constexpr int LineWidth = 2;
   static constexpr int FrameWidth = 2;  // around the current room, outside its tiles
   static constexpr int Width = RoomPixels + 2 * Margin;
+  // The picture's height for so many floors; 100 floors is the tallest.
+  static constexpr int HeightFor(int floors) {
+    return 2 * Margin + floors * RoomPixels + (floors > 0 ? floors - 1 : 0) * FloorGap;
+  }
 
   static constexpr uint32_t Background = Pixel(0x181820);
   static constexpr uint32_t UnseenFill = Pixel(0x3A3A3A);
